@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "bookfile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <filesystem>
+#include <memory>
+
+namespace redadar {
+
+namespace {
+
+// Past this a file cannot hold a book of 10000 segments of 32767 characters, however
+// it is laid out; refusing it early keeps a stray huge file from exhausting memory.
+constexpr qint64 kMaxBookBytes = qint64(1) << 30;
+
+BookResult refused(const std::string& reason) { return BookResult{false, reason}; }
+
+std::string withDetail(const char* what, const QString& detail)
+{
+    return std::string(what) + " (" + detail.toStdString() + ")";
+}
+
+}  // namespace
+
+std::u16string folderOf(std::u16string_view path)
+{
+    const auto cut = path.find_last_of(u"/\\");
+    if (cut == std::u16string_view::npos)
+        return {};
+    return std::u16string(path.substr(0, cut + 1));
+}
+
+BookResult readBook(const QString& path, docstore& store, const ScanProgress& progress)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(path.toStdString(), ec);
+    if (ec || !std::filesystem::exists(status))
+        return refused("ファイルがありません");
+    // A folder, a pipe or a device is no book, and reading a pipe could block for ever.
+    if (!std::filesystem::is_regular_file(status))
+        return refused("普通のファイルではありません");
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return refused(withDetail("ファイルを開けません", file.errorString()));
+    const qint64 size = file.size();
+    if (size > kMaxBookBytes)
+        return refused("ファイルが大きすぎます");
+    QByteArray bytes = file.read(size);
+    if (bytes.size() != size)
+        return refused(withDetail("ファイルを読めません", file.errorString()));
+    file.close();
+
+    // Decoded into an uninitialised buffer, then the bytes are dropped at once, so that
+    // at most the bytes and one decoded copy, or two decoded copies, are held together.
+    std::unique_ptr<char16_t[]> joined(new char16_t[static_cast<std::size_t>(size) + 1]);
+    const std::size_t length =
+        sjis::decodeJoined(std::string_view(bytes.constData(), static_cast<std::size_t>(size)),
+                           joined.get());
+    bytes = QByteArray();
+
+    if (auto refusal = scanBook(std::u16string_view(joined.get(), length), store, progress))
+        return refused(*refusal);
+    store.docdir = folderOf(path.toStdU16String());
+    return {};
+}
+
+BookResult writeBook(const QString& path, const docstore& store)
+{
+    std::string bytes;
+    if (auto error = encodeBook(store, bytes)) {
+        char code[16];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(error->character));
+        return refused(std::string("Shift-JISで書けない文字があります (") + code + ")");
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return refused(withDetail("書き込めません", file.errorString()));
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+        const QString detail = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return refused(withDetail("書き込めません", detail));
+    }
+    if (!file.commit())
+        return refused(withDetail("書き込めません", file.errorString()));
+    return {};
+}
+
+}  // namespace redadar

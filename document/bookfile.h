@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <QString>
+
+#include <string>
+
+#include "fileformat.h"
+
+namespace redadar {
+
+struct BookResult {
+    bool ok = true;
+    std::string reason;  // UTF-8, short, in Japanese; empty on success
+};
+
+// Reads, decodes and scans a book. Only after the whole read succeeded is store
+// filled: doctext, doclen, the head fields and docdir (the file's folder with its
+// trailing separator). Nothing else of the store changes.
+BookResult readBook(const QString& path, docstore& store, const ScanProgress& progress = {});
+
+// Writes the store as the writer lays it out and replaces path atomically: a failed
+// write leaves any existing file as it was.
+BookResult writeBook(const QString& path, const docstore& store);
+
+// The folder part of a path, up to and including its last '/' or '\'.
+std::u16string folderOf(std::u16string_view path);
+
+}  // namespace redadar

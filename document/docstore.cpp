@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "docstore.h"
+
+#include <string>
+
+namespace redadar {
+
+int segmentCount(const LengthTable& lengths)
+{
+    int k = 1;
+    while (k <= kMaxSegments && lengths[k] != 0)
+        ++k;
+    return k - 1;
+}
+
+void sinki(docstore& store)
+{
+    store.hversion = kVersionText;
+    store.htitle.clear();
+    store.hwrote.clear();
+    store.hpages.clear();
+    store.hitems.clear();
+    store.hdate.clear();
+    store.doctext.clear();
+    store.pagetext.clear();
+    store.doclen.fill(0);
+    store.pagelen.fill(0);
+}
+
+bool sethead(docstore& store, const HeadFields& f)
+{
+    if (f.title.size() > kMaxTitle || f.author.size() > kMaxAuthor || f.pages.size() > kMaxPages
+        || f.items.size() > kMaxItems || f.date.size() > kMaxDate)
+        return false;
+
+    store.hversion = kVersionText;
+    store.htitle = f.title;
+    store.hwrote = f.author;
+    store.hpages = f.pages;
+    store.hitems = f.items;
+    store.hdate = f.date;
+
+    const std::u16string q = u"\"";
+    const std::u16string segments[7] = {
+        store.hversion,
+        u"head",
+        u"title=" + q + store.htitle + q,
+        u"wrote" + q + store.hwrote + q,
+        u"HMpages=" + q + store.hpages + q,
+        u"HMindex=" + q + store.hitems + q,
+        u"DATE=" + q + store.hdate + q,
+    };
+    std::u16string block;
+    for (const auto& s : segments)
+        block += s;
+
+    if (store.doclen[1] != 0) {
+        std::size_t oldHead = 0;
+        for (int k = 1; k <= 7; ++k)
+            oldHead += static_cast<std::size_t>(store.doclen[k]);
+        if (oldHead < store.doctext.size())
+            block.append(store.doctext, oldHead, std::u16string::npos);
+    }
+    store.doctext = std::move(block);
+    for (int k = 0; k < 7; ++k)
+        store.doclen[k + 1] = static_cast<std::int16_t>(segments[k].size());
+    return true;
+}
+
+std::u16string numtext(std::int64_t n)
+{
+    // Digits of the magnitude, built from the end; unsigned so that INT64_MIN works.
+    std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    char16_t buf[24];
+    int i = 24;
+    do {
+        buf[--i] = static_cast<char16_t>(u'0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    buf[--i] = n < 0 ? u'-' : u' ';
+    return std::u16string(buf + i, buf + 24);
+}
+
+}  // namespace redadar

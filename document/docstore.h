@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace redadar {
+
+inline constexpr int kMaxSegments = 10000;
+inline constexpr int kMaxSegmentLength = 32767;
+inline constexpr std::u16string_view kVersionText = u"Redadar Document 1.0";
+
+// Segment lengths in characters; slot 0 is never used, the list ends at the first 0.
+using LengthTable = std::array<std::int16_t, kMaxSegments + 1>;
+
+// The one document in memory and the state of the page on show.
+struct docstore {
+    std::u16string doctext;
+    LengthTable doclen{};
+    std::u16string hversion;
+    std::u16string htitle;
+    std::u16string hwrote;
+    std::u16string hpages;
+    std::u16string hitems;
+    std::u16string hdate;
+    std::u16string pagetext;
+    LengthTable pagelen{};
+    std::int32_t pageno = 0;
+    std::int32_t vheight = 0;
+    std::u16string docdir;
+    std::array<std::uint8_t, 4> mixrgb{};
+};
+
+// Number of listed segments: slots 1, 2, ... up to the first 0, at most 10000.
+int segmentCount(const LengthTable& lengths);
+
+// The store's half of starting a new document: head reset, text and tables emptied.
+// pageno, vheight, docdir and mixrgb keep their values.
+void sinki(docstore& store);
+
+// Longest field each head segment can hold without passing 32767 characters.
+inline constexpr std::size_t kMaxTitle = 32759;
+inline constexpr std::size_t kMaxAuthor = 32760;
+inline constexpr std::size_t kMaxPages = 32757;
+inline constexpr std::size_t kMaxItems = 32757;
+inline constexpr std::size_t kMaxDate = 32760;
+
+struct HeadFields {
+    std::u16string title;
+    std::u16string author;
+    std::u16string pages;
+    std::u16string items;
+    std::u16string date;
+};
+
+// Rebuilds the head block from the five fields. Returns false, and changes nothing,
+// when a field is too long for its head segment.
+bool sethead(docstore& store, const HeadFields& fields);
+
+// A whole number as text: one blank before it when it is 0 or more, "-" when negative.
+std::u16string numtext(std::int64_t n);
+
+}  // namespace redadar

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "docstore.h"
+#include "sjis.h"
+
+namespace redadar {
+
+// Width of the loading window's track, in its own units (twips).
+inline constexpr int kTrackWidth = 3735;
+
+// Called with the loading window's percentage and bar width whenever either changes.
+using ScanProgress = std::function<void(int percent, int barWidth)>;
+
+// A reason why a text or file is outside the format, short and in Japanese.
+using Refusal = std::string;
+
+// Scans the joined text of a file into segments (doctext, doclen) and takes the head
+// fields, as the reader does. Only on success is the result moved into store; on a
+// refusal store is untouched and the reason returned.
+std::optional<Refusal> scanBook(std::u16string_view joined, docstore& store,
+                                const ScanProgress& progress = {},
+                                int trackWidth = kTrackWidth);
+
+// The scan alone, without the format's checks beyond what the tables can hold:
+// fills doctext and doclen exactly as the reader's character loop does.
+struct ScanResult {
+    std::u16string doctext;
+    LengthTable doclen{};
+};
+std::optional<Refusal> scanSegments(std::u16string_view joined, ScanResult& out,
+                                    const ScanProgress& progress = {},
+                                    int trackWidth = kTrackWidth);
+
+// The head fields by fixed offsets from the first seven segments. The caller has
+// checked that the head block is long enough.
+void readHead(docstore& store);
+
+// The writer's text: one line per segment, bare before "/font", otherwise in angle
+// brackets, CR LF after each line.
+std::u16string bookLines(const docstore& store);
+
+// The writer's bytes; reports the first character that Shift-JIS cannot hold.
+std::optional<sjis::EncodeError> encodeBook(const docstore& store, std::string& out);
+
+}  // namespace redadar

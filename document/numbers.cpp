@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "numbers.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace redadar {
+
+double leadingNumber(std::u16string_view text)
+{
+    std::string number;
+    bool seenDigit = false;
+    bool seenPoint = false;
+    bool started = false;
+    for (char16_t c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
+            continue;
+        if (!started && (c == u'+' || c == u'-')) {
+            started = true;
+            number.push_back(static_cast<char>(c));
+            continue;
+        }
+        started = true;
+        if (c >= u'0' && c <= u'9') {
+            seenDigit = true;
+            number.push_back(static_cast<char>(c));
+        } else if (c == u'.' && !seenPoint) {
+            seenPoint = true;
+            number.push_back('.');
+        } else {
+            break;
+        }
+    }
+    if (!seenDigit)
+        return 0;
+    double v = std::strtod(number.c_str(), nullptr);
+    if (!std::isfinite(v))
+        v = v < 0 ? -DBL_MAX : DBL_MAX;
+    return v;
+}
+
+double roundHalfEven(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    return std::nearbyint(value);  // the default rounding mode rounds halves to even
+}
+
+std::optional<double> wholeQuotient(double a, double b)
+{
+    const double divisor = roundHalfEven(b);
+    if (divisor == 0 || !std::isfinite(divisor))
+        return std::nullopt;
+    return std::trunc(roundHalfEven(a) / divisor);
+}
+
+}  // namespace redadar

@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "sjis.h"
+
+namespace redadar::sjis {
+
+namespace tables {
+extern const char16_t kSingle[256];
+extern const char16_t kPair[65536];
+extern const std::uint16_t kEncode[65536];
+}  // namespace tables
+
+namespace {
+
+constexpr char16_t kLeadMark = 0xFFFF;
+
+// Decodes bytes, handing each character to sink; an invalid lead byte becomes an escape
+// and decoding goes on at the byte after it.
+template <class Sink>
+void decodeInto(std::string_view bytes, Sink&& sink)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char b = *p;
+        if (b < 0x80) {
+            sink(static_cast<char16_t>(b));
+            ++p;
+            continue;
+        }
+        const char16_t s = tables::kSingle[b];
+        if (s != kLeadMark) {
+            sink(s);
+            ++p;
+            continue;
+        }
+        if (p + 1 < end) {
+            const char16_t c = tables::kPair[(b << 8) | p[1]];
+            if (c != 0) {
+                sink(c);
+                p += 2;
+                continue;
+            }
+        }
+        sink(static_cast<char16_t>(0xDC00 + b));
+        ++p;
+    }
+}
+
+}  // namespace
+
+std::u16string decode(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    decodeInto(bytes, [&out](char16_t c) { out.push_back(c); });
+    return out;
+}
+
+std::size_t decodeJoined(std::string_view bytes, char16_t* out)
+{
+    // The hot loop of opening a book: a branch-free skip of line ends.
+    char16_t* w = out;
+    decodeInto(bytes, [&w](char16_t c) {
+        *w = c;
+        w += (c != u'\r' && c != u'\n');
+    });
+    return static_cast<std::size_t>(w - out);
+}
+
+void decodeJoined(std::string_view bytes, std::u16string& out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + bytes.size());
+    const std::size_t n = decodeJoined(bytes, out.data() + start);
+    out.resize(start + n);
+}
+
+bool encodable(char16_t c)
+{
+    return c == 0 || tables::kEncode[c] != 0 || isEscape(c);
+}
+
+std::optional<EncodeError> encode(std::u16string_view text, std::string& out)
+{
+    const std::size_t start = out.size();
+    out.resize(start + 2 * text.size());
+    char* w = out.data() + start;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0x80) {
+            *w++ = static_cast<char>(c);
+            continue;
+        }
+        const std::uint16_t code = tables::kEncode[c];
+        if (code >= 0x100) {
+            *w++ = static_cast<char>(code >> 8);
+            *w++ = static_cast<char>(code & 0xFF);
+        } else if (code != 0) {
+            *w++ = static_cast<char>(code);
+        } else if (isEscape(c)) {
+            *w++ = static_cast<char>(c - 0xDC00);
+        } else {
+            out.resize(static_cast<std::size_t>(w - out.data()));
+            return EncodeError{i, c};
+        }
+    }
+    out.resize(static_cast<std::size_t>(w - out.data()));
+    return std::nullopt;
+}
+
+int charBytes(char16_t c)
+{
+    if (c < 0x80)
+        return 1;
+    return tables::kEncode[c] >= 0x100 ? 2 : 1;
+}
+
+std::int64_t byteLength(std::u16string_view text)
+{
+    std::int64_t n = 0;
+    for (char16_t c : text)
+        n += charBytes(c);
+    return n;
+}
+
+}  // namespace redadar::sjis

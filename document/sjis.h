@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Code page 932 (as glibc's "CP932" has it) to UTF-16 and back, by tables.
+// Bytes that are not valid CP932 decode to escape characters U+DC80..U+DCFF
+// (one per byte) that encode back to the same byte, so decoding never loses data.
+namespace redadar::sjis {
+
+std::u16string decode(std::string_view bytes);
+
+// Decodes and appends to out, dropping every CR and LF: the lines of a file joined
+// with nothing between them.
+void decodeJoined(std::string_view bytes, std::u16string& out);
+
+// The same into a raw buffer of at least bytes.size() units; returns the units written.
+// Lets a reader decode a large file without zero-filling a string first.
+std::size_t decodeJoined(std::string_view bytes, char16_t* out);
+
+struct EncodeError {
+    std::size_t position;  // index of the character in the text
+    char16_t character;
+};
+
+// Appends the bytes of text to out. Stops at the first character that code page 932
+// cannot hold and reports it; out then holds the bytes before it.
+std::optional<EncodeError> encode(std::u16string_view text, std::string& out);
+
+// Whether code page 932 can hold the character (escape characters count as held).
+bool encodable(char16_t c);
+
+// Whether the character stands for an invalid byte of a decoded file.
+inline bool isEscape(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+
+// Bytes of one character: 1 for ASCII, half-width katakana and escapes, 2 for every
+// other character of the code page (and 1 for a character it cannot hold).
+int charBytes(char16_t c);
+
+std::int64_t byteLength(std::u16string_view text);
+
+}  // namespace redadar::sjis

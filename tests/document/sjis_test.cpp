@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include <gtest/gtest.h>
+
+#include "document/sjis.h"
+
+using namespace redadar;
+
+namespace {
+std::string bytes(std::initializer_list<int> list)
+{
+    std::string s;
+    for (int b : list)
+        s.push_back(static_cast<char>(b));
+    return s;
+}
+}  // namespace
+
+TEST(Sjis, DecodesTheCodePage)
+{
+    // "あ" 82A0, "漢" 8ABF, half-width "ｱ" B1, backslash 5C, full-width tilde 8160.
+    EXPECT_EQ(sjis::decode(bytes({0x82, 0xA0, 0x8A, 0xBF, 0xB1, 0x5C, 0x81, 0x60, 0x41})),
+              u"あ漢ｱ\\～A");
+    // The NEC and IBM extension rows and the user-defined area.
+    EXPECT_EQ(sjis::decode(bytes({0x87, 0x40})), u"①");
+    EXPECT_EQ(sjis::decode(bytes({0xFA, 0x40})), u"ⅰ");
+    EXPECT_EQ(sjis::decode(bytes({0xF0, 0x40, 0xF9, 0xFC})), u"\uE000\uE757");
+}
+
+TEST(Sjis, EncodesBackToTheSameBytes)
+{
+    const std::string in = bytes({0x82, 0xA0, 0x8A, 0xBF, 0xB1, 0x5C, 0x81, 0x60, 0x87, 0x40,
+                                  0xFA, 0x40, 0xF0, 0x40, 0x0D, 0x0A, 0x7E});
+    std::string out;
+    EXPECT_FALSE(sjis::encode(sjis::decode(in), out));
+    EXPECT_EQ(out, in);
+}
+
+TEST(Sjis, InvalidBytesSurviveARoundTrip)
+{
+    // Bytes that are no character, a lead byte with a bad trail, and a lead byte at the end.
+    const std::string in = bytes({0x80, 0xA0, 0xFD, 0xFE, 0xFF, 0x85, 0x40, 0x81, 0x0A, 0x82, 0x20,
+                                  0x41, 0x88});
+    const std::u16string text = sjis::decode(in);
+    for (char16_t c : text)
+        EXPECT_TRUE(c < 0x80 || sjis::isEscape(c)) << std::hex << int(c);
+    std::string out;
+    EXPECT_FALSE(sjis::encode(text, out));
+    EXPECT_EQ(out, in);
+    EXPECT_EQ(sjis::byteLength(text), static_cast<std::int64_t>(in.size()));
+}
+
+TEST(Sjis, DuplicateCodesEncodeToThePreferredCode)
+{
+    // NEC row 13 "≒" at 8790 is also 81E0; the IBM row in NEC's selection EEEF is FA40.
+    std::string out;
+    EXPECT_FALSE(sjis::encode(sjis::decode(bytes({0x87, 0x90, 0xEE, 0xEF})), out));
+    EXPECT_EQ(out, bytes({0x81, 0xE0, 0xFA, 0x40}));
+}
+
+TEST(Sjis, ReportsCharactersItCannotHold)
+{
+    std::string out;
+    const auto error = sjis::encode(u"ab€c", out);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->position, 2u);
+    EXPECT_EQ(error->character, u'€');
+    EXPECT_EQ(out, "ab");
+    EXPECT_FALSE(sjis::encodable(u'€'));
+    EXPECT_FALSE(sjis::encodable(u'\xD83D'));
+    EXPECT_TRUE(sjis::encodable(u'あ'));
+    EXPECT_TRUE(sjis::encodable(u'\xDC80'));
+}
+
+TEST(Sjis, ByteLengths)
+{
+    struct Case {
+        std::u16string text;
+        std::int64_t bytes;
+    } cases[] = {
+        {u"", 0}, {u"abc", 3}, {u"ｱｲｳ", 3}, {u"日本語", 6}, {u"a日ｱ", 4}, {u"\xDC85", 1}, {u"①ⅰ", 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sjis::byteLength(c.text), c.bytes);
+}
+
+TEST(Sjis, JoiningDropsEveryLineEnd)
+{
+    std::u16string out;
+    sjis::decodeJoined("<a>\r\n<b\r>\nc\n\r", out);
+    EXPECT_EQ(out, u"<a><b>c");
+}
