@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "view/layout.h"
+
+namespace redadar::view {
+
+// Finds a picture named by a page inside the document's folder: '\' separates
+// folders, a case-insensitive match serves when the exact name is missing, only
+// regular files count, and a name that leaves the folder finds nothing.
+std::optional<QString> resolvePicture(const QString& docdir, const std::u16string& name);
+
+// Reads a picture with an allocation limit; a null image when it cannot be read.
+QImage loadPicture(const QString& path);
+
+// The page font: "ＭＳ ゴシック" 12 pt, substituted by IPAGothic.
+QFont pageFont();
+
+// The canvas of one laid-out page. It keeps the drawing and its pictures and paints
+// any band of rows on request, so memory stays bounded however tall the page is.
+class PageCanvas {
+public:
+    PageCanvas();
+    ~PageCanvas();
+
+    // Takes a new drawing; pictures are looked up in docdir now.
+    void setDrawing(Drawing drawing, const QString& docdir);
+    const Drawing& drawing() const;
+
+    // Paints canvas rows from top onward into target (its size is the view's inner
+    // size): white, then every operation that meets the band, in drawing order.
+    // Rows below the canvas stay white.
+    void paintBand(QImage& target, std::int64_t top) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace redadar::view
