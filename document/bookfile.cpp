@@ -6,7 +6,6 @@
 #include <QSaveFile>
 
 #include <filesystem>
-#include <memory>
 
 namespace redadar {
 
@@ -49,20 +48,27 @@ BookResult readBook(const QString& path, docstore& store, const ScanProgress& pr
     const qint64 size = file.size();
     if (size > kMaxBookBytes)
         return refused("ファイルが大きすぎます");
-    QByteArray bytes = file.read(size);
-    if (bytes.size() != size)
-        return refused(withDetail("ファイルを読めません", file.errorString()));
+
+    // The file is mapped rather than copied where it can be, so a large book holds its
+    // bytes and one decoded copy at most, and the copy becomes doctext in place.
+    QByteArray copy;
+    const char* data = nullptr;
+    if (size > 0) {
+        data = reinterpret_cast<const char*>(file.map(0, size));
+        if (!data) {
+            copy = file.read(size);
+            if (copy.size() != size)
+                return refused(withDetail("ファイルを読めません", file.errorString()));
+            data = copy.constData();
+        }
+    }
+    const std::string_view bytes(data ? data : "", static_cast<std::size_t>(size));
+    std::u16string joined;
+    sjis::decodeJoined(bytes, joined);
+    copy = QByteArray();
     file.close();
 
-    // Decoded into an uninitialised buffer, then the bytes are dropped at once, so that
-    // at most the bytes and one decoded copy, or two decoded copies, are held together.
-    std::unique_ptr<char16_t[]> joined(new char16_t[static_cast<std::size_t>(size) + 1]);
-    const std::size_t length =
-        sjis::decodeJoined(std::string_view(bytes.constData(), static_cast<std::size_t>(size)),
-                           joined.get());
-    bytes = QByteArray();
-
-    if (auto refusal = scanBook(std::u16string_view(joined.get(), length), store, progress))
+    if (auto refusal = scanBook(std::move(joined), store, progress))
         return refused(*refusal);
     store.docdir = folderOf(path.toStdU16String());
     return {};

@@ -7,11 +7,13 @@
 // began after the last ">". A zero-length tag ends the segment list; the scan still runs
 // to the end for the sake of the progress display. Progress is reported only when the
 // percentage or the bar width changes, found by precomputed thresholds rather than a
-// division per character.
+// division per character. The pass records spans; the segments are then moved to the
+// front of the joined text in place, so a large book needs no second copy.
 #include "fileformat.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace redadar {
 
@@ -57,7 +59,16 @@ private:
 
 }  // namespace
 
-std::optional<Refusal> scanSegments(std::u16string_view T, ScanResult& out,
+namespace {
+
+struct Span {
+    std::int64_t from;
+    std::int64_t length;
+};
+
+// The character loop: finds every segment of the list as a span of T, reports progress,
+// and refuses what the tables cannot hold. Stops storing at the list's end.
+std::optional<Refusal> findSegments(std::u16string_view T, std::vector<Span>& spans,
                                     const ScanProgress& progress, int trackWidth)
 {
     const std::int64_t L = static_cast<std::int64_t>(T.size());
@@ -66,14 +77,9 @@ std::optional<Refusal> scanSegments(std::u16string_view T, ScanResult& out,
     if (T[0] != u'<')
         return Refusal("先頭がタグではありません");
 
-    out.doctext.clear();
-    out.doclen.fill(0);
-    out.doctext.reserve(T.size());
-
     ProgressTracker tracker(progress, L, trackWidth);
     std::int64_t tagstart = -1;   // 0-based index after the last "<"
     std::int64_t textstart = -1;  // 0-based index after the last ">" not followed by "<"
-    int k = 1;
     bool listEnded = false;
 
     auto store = [&](std::int64_t from, std::int64_t len) -> std::optional<Refusal> {
@@ -86,35 +92,86 @@ std::optional<Refusal> scanSegments(std::u16string_view T, ScanResult& out,
         }
         if (len > kMaxSegmentLength)
             return Refusal("32767文字を超えるセグメントがあります");
-        if (k > kMaxSegments)
+        if (spans.size() >= static_cast<std::size_t>(kMaxSegments))
             return Refusal("セグメントが10000を超えています");
-        out.doclen[k] = static_cast<std::int16_t>(len);
-        out.doctext.append(T.data() + from, static_cast<std::size_t>(len));
-        ++k;
+        spans.push_back({from, len});
         return std::nullopt;
     };
 
     const char16_t* t = T.data();
-    for (std::int64_t i = 0; i < L; ++i) {
+    std::int64_t i = 0;  // 0-based: character i + 1 of the text
+    while (i < L) {
         if (i + 1 >= tracker.next())
             tracker.report(i + 1);
-        const char16_t c = t[i];
-        if (c == u'<') {
-            tagstart = i + 1;
-            if (i > 0 && t[i - 1] != u'>') {
-                if (textstart < 0)
-                    return Refusal("タグの外に文字があります");
-                if (auto r = store(textstart, i - textstart))
+        // Up to the next progress change only "<" and ">" need anything done.
+        const std::int64_t stop = std::min(L, tracker.next() - 1);
+        for (; i < stop; ++i) {
+            const char16_t c = t[i];
+            if (c == u'<') {
+                tagstart = i + 1;
+                if (i > 0 && t[i - 1] != u'>') {
+                    if (textstart < 0)
+                        return Refusal("タグの外に文字があります");
+                    if (auto r = store(textstart, i - textstart))
+                        return r;
+                }
+            } else if (c == u'>') {
+                if (tagstart < 0)
+                    return Refusal("先頭がタグではありません");
+                if (auto r = store(tagstart, i - tagstart))
                     return r;
+                if (i + 1 >= L || t[i + 1] != u'<')
+                    textstart = i + 1;
             }
-        } else if (c == u'>') {
-            if (tagstart < 0)
-                return Refusal("先頭がタグではありません");
-            if (auto r = store(tagstart, i - tagstart))
-                return r;
-            if (i + 1 >= L || t[i + 1] != u'<')
-                textstart = i + 1;
         }
+    }
+    return std::nullopt;
+}
+
+// Whether every span starts at or after the end of the one before: then the segments
+// can be moved to the front of T one after another without overwriting what is to come.
+bool inOrder(const std::vector<Span>& spans)
+{
+    std::int64_t end = 0;
+    for (const Span& s : spans) {
+        if (s.from < end)
+            return false;
+        end = s.from + s.length;
+    }
+    return true;
+}
+
+void fillLengths(const std::vector<Span>& spans, LengthTable& lengths)
+{
+    lengths.fill(0);
+    for (std::size_t k = 0; k < spans.size(); ++k)
+        lengths[k + 1] = static_cast<std::int16_t>(spans[k].length);
+}
+
+}  // namespace
+
+std::optional<Refusal> scanSegments(std::u16string T, ScanResult& out,
+                                    const ScanProgress& progress, int trackWidth)
+{
+    std::vector<Span> spans;
+    spans.reserve(1024);
+    if (auto r = findSegments(T, spans, progress, trackWidth))
+        return r;
+    fillLengths(spans, out.doclen);
+    if (inOrder(spans)) {
+        char16_t* t = T.data();
+        std::int64_t w = 0;
+        for (const Span& s : spans) {
+            std::copy(t + s.from, t + s.from + s.length, t + w);
+            w += s.length;
+        }
+        T.resize(static_cast<std::size_t>(w));
+        out.doctext = std::move(T);
+    } else {
+        // A ">" inside a text run repeats earlier characters: build the text afresh.
+        out.doctext.clear();
+        for (const Span& s : spans)
+            out.doctext.append(T, static_cast<std::size_t>(s.from), static_cast<std::size_t>(s.length));
     }
     return std::nullopt;
 }
@@ -139,11 +196,11 @@ void readHead(docstore& store)
     store.hdate = cut(7, 6);
 }
 
-std::optional<Refusal> scanBook(std::u16string_view joined, docstore& store,
+std::optional<Refusal> scanBook(std::u16string joined, docstore& store,
                                 const ScanProgress& progress, int trackWidth)
 {
     ScanResult result;
-    if (auto r = scanSegments(joined, result, progress, trackWidth))
+    if (auto r = scanSegments(std::move(joined), result, progress, trackWidth))
         return r;
     const LengthTable& d = result.doclen;
     if (segmentCount(d) < 7)

@@ -24,7 +24,8 @@ using Refusal = std::string;
 // Scans the joined text of a file into segments (doctext, doclen) and takes the head
 // fields, as the reader does. Only on success is the result moved into store; on a
 // refusal store is untouched and the reason returned.
-std::optional<Refusal> scanBook(std::u16string_view joined, docstore& store,
+// The joined text is taken over: its memory becomes doctext.
+std::optional<Refusal> scanBook(std::u16string joined, docstore& store,
                                 const ScanProgress& progress = {},
                                 int trackWidth = kTrackWidth);
 
@@ -34,7 +35,7 @@ struct ScanResult {
     std::u16string doctext;
     LengthTable doclen{};
 };
-std::optional<Refusal> scanSegments(std::u16string_view joined, ScanResult& out,
+std::optional<Refusal> scanSegments(std::u16string joined, ScanResult& out,
                                     const ScanProgress& progress = {},
                                     int trackWidth = kTrackWidth);
 

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "sjis.h"
 
+#include <algorithm>
+
 namespace redadar::sjis {
 
 namespace tables {
@@ -57,6 +59,13 @@ std::u16string decode(std::string_view bytes)
     return out;
 }
 
+std::size_t joinedLength(std::string_view bytes)
+{
+    std::size_t n = 0;
+    decodeInto(bytes, [&n](char16_t c) { n += (c != u'\r' && c != u'\n'); });
+    return n;
+}
+
 std::size_t decodeJoined(std::string_view bytes, char16_t* out)
 {
     // The hot loop of opening a book: a branch-free skip of line ends.
@@ -70,10 +79,21 @@ std::size_t decodeJoined(std::string_view bytes, char16_t* out)
 
 void decodeJoined(std::string_view bytes, std::u16string& out)
 {
-    const std::size_t start = out.size();
-    out.resize(start + bytes.size());
-    const std::size_t n = decodeJoined(bytes, out.data() + start);
-    out.resize(start + n);
+    // Through a small buffer: appending to reserved space touches only the memory the
+    // text needs, where a resize would zero-fill an upper bound first.
+    constexpr std::size_t kChunk = 16384;
+    char16_t buffer[kChunk];
+    std::size_t n = 0;
+    out.reserve(out.size() + bytes.size());
+    decodeInto(bytes, [&](char16_t c) {
+        buffer[n] = c;
+        n += (c != u'\r' && c != u'\n');
+        if (n == kChunk) {
+            out.append(buffer, n);
+            n = 0;
+        }
+    });
+    out.append(buffer, n);
 }
 
 bool encodable(char16_t c)

@@ -17,7 +17,7 @@ const std::u16string Q = u"\"";
 docstore readStore(std::u16string_view text)
 {
     docstore s;
-    EXPECT_FALSE(scanBook(text, s));
+    EXPECT_FALSE(scanBook(std::u16string(text), s));
     return s;
 }
 

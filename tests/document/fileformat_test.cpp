@@ -25,7 +25,7 @@ std::vector<std::u16string> segmentsOf(const std::u16string& text, const LengthT
 std::vector<std::u16string> scan(std::u16string_view text)
 {
     ScanResult r;
-    EXPECT_FALSE(scanSegments(text, r));
+    EXPECT_FALSE(scanSegments(std::u16string(text), r));
     return segmentsOf(r.doctext, r.doclen);
 }
 

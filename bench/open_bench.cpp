@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+//
+// Opening and saving a ~48 MB book against glibc iconv converting the same bytes.
+#include <benchmark/benchmark.h>
+#include <iconv.h>
+
+#include <QFile>
+
+#include <string>
+
+#include "bookmaker.h"
+#include "document/bookfile.h"
+#include "ratio.h"
+
+namespace {
+
+const std::string& bookBytes()
+{
+    static const std::string bytes = [] {
+        QFile f(benchmarkBook());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll().toStdString();
+    }();
+    return bytes;
+}
+
+const redadar::docstore& openedStore()
+{
+    static const redadar::docstore store = [] {
+        redadar::docstore s;
+        redadar::readBook(benchmarkBook(), s);
+        return s;
+    }();
+    return store;
+}
+
+// iconv over a whole buffer into a buffer of the given size.
+std::size_t convert(const char* to, const char* from, const char* in, std::size_t inSize,
+                    std::string& out)
+{
+    iconv_t cd = iconv_open(to, from);
+    char* ip = const_cast<char*>(in);
+    char* op = out.data();
+    std::size_t il = inSize, ol = out.size();
+    iconv(cd, &ip, &il, &op, &ol);
+    iconv_close(cd);
+    return out.size() - ol;
+}
+
+void IconvDecode(benchmark::State& state)
+{
+    const std::string& in = bookBytes();
+    std::string out(in.size() * 2, '\0');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(convert("UTF-16LE", "CP932", in.data(), in.size(), out));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
+}
+
+void Open(benchmark::State& state)
+{
+    const QString path = benchmarkBook();
+    bookBytes();
+    for (auto _ : state) {
+        redadar::docstore store;
+        const auto r = redadar::readBook(path, store);
+        if (!r.ok)
+            state.SkipWithError(r.reason.c_str());
+        benchmark::DoNotOptimize(store.doctext.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bookBytes().size()));
+}
+
+void IconvEncode(benchmark::State& state)
+{
+    const std::u16string& text = openedStore().doctext;
+    std::string out(text.size() * 2 + 16, '\0');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(convert("CP932", "UTF-16LE", reinterpret_cast<const char*>(text.data()),
+                                         text.size() * 2, out));
+}
+
+void Save(benchmark::State& state)
+{
+    const redadar::docstore& store = openedStore();
+    std::string bytes;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(redadar::encodeBook(store, bytes));
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+BENCHMARK(IconvDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Open)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(IconvEncode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return runWithRatios(argc, argv, {{"Open/min_time:1.000", "IconvDecode/min_time:1.000"},
+                                      {"Save/min_time:1.000", "IconvEncode/min_time:1.000"}},
+                         {1.0, 1.0});
+}
