@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "view/pageselect.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace redadar::view {
+namespace {
+
+constexpr double kNextArrowFrom = 340;  // twips: presses right of this turn forward
+
+// The len characters of text from pos, cut at its end; empty outside it. The store is
+// not trusted to match its own length table.
+std::u16string_view textRun(std::u16string_view text, std::int64_t pos, std::int64_t len) {
+    const auto size = static_cast<std::int64_t>(text.size());
+    if (pos < 0 || len <= 0 || pos >= size) return {};
+    return text.substr(static_cast<std::size_t>(pos),
+                       static_cast<std::size_t>(std::min(len, size - pos)));
+}
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+}  // namespace
+
+void selectRun(docstore& store, std::u16string_view opening, std::u16string_view closing) {
+    int openSlot = 0;
+    int closeSlot = 0;
+    std::int64_t contentStart = 0;  // first character after the last opening marker
+    std::int64_t contentEnd = 0;    // first character of the last closing marker
+    std::int64_t pos = 0;
+    // Every match replaces the one before it, so the walk always runs to the end.
+    for (int k = 1; k <= kMaxSegments && store.doclen[k] != 0; ++k) {
+        const std::u16string_view segment = textRun(store.doctext, pos, store.doclen[k]);
+        if (segment == opening) {
+            openSlot = k;
+            contentStart = pos + store.doclen[k];
+        } else if (segment == closing) {
+            closeSlot = k;
+            contentEnd = pos;
+        }
+        pos += store.doclen[k];
+    }
+
+    store.pagetext.clear();
+    store.pagelen.fill(0);
+    if (openSlot == 0 || closeSlot <= openSlot) return;
+
+    store.pagetext = std::u16string(textRun(store.doctext, contentStart, contentEnd - contentStart));
+    // The closing marker's length comes along as the last entry: the renderer draws a
+    // segment only while the slot after it is non-zero.
+    for (int k = openSlot + 1; k <= closeSlot; ++k) store.pagelen[k - openSlot] = store.doclen[k];
+}
+
+void goindex(docstore& store) {
+    selectRun(store, u"index", u"/index");
+    store.pageno = 0;
+}
+
+std::optional<double> pageCountValue(std::u16string_view hpages) {
+    while (!hpages.empty() && isBlank(hpages.front())) hpages.remove_prefix(1);
+    while (!hpages.empty() && isBlank(hpages.back())) hpages.remove_suffix(1);
+
+    std::string ascii;
+    ascii.reserve(hpages.size());
+    bool digits = false;
+    bool point = false;
+    for (std::size_t i = 0; i < hpages.size(); ++i) {
+        const char16_t c = hpages[i];
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else if ((c == u'+' || c == u'-') && i == 0) {
+            if (c == u'+') continue;  // from_chars takes no plus sign
+        } else {
+            return std::nullopt;
+        }
+        ascii.push_back(static_cast<char>(c));
+    }
+    if (!digits) return std::nullopt;
+
+    // from_chars, unlike strtod, ignores the locale the GUI sets.
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        return ascii.front() == '-' ? -std::numeric_limits<double>::max()
+                                    : std::numeric_limits<double>::max();
+    }
+    if (error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
+    return value;
+}
+
+long long pageCount(std::u16string_view hpages) {
+    const double value = pageCountValue(hpages).value_or(0);
+    constexpr double kLimit = 9.0e18;  // inside long long
+    return static_cast<long long>(std::clamp(value, -kLimit, kLimit));
+}
+
+bool gopage(docstore& store, double xTwips) {
+    // The count is compared as the number it reads as, fraction included: with
+    // "3.7" page 4 is still reachable from page 3.
+    const double count = pageCountValue(store.hpages).value_or(0);
+    if (xTwips > kNextArrowFrom) {
+        if (store.pageno >= count || store.pageno == std::numeric_limits<std::int32_t>::max()) {
+            return false;
+        }
+        ++store.pageno;
+    } else {
+        if (store.pageno <= 1) return false;
+        --store.pageno;
+    }
+    selectRun(store, u"page" + numtext(store.pageno), u"/page" + numtext(store.pageno));
+    return true;
+}
+
+}  // namespace redadar::view
