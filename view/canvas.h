@@ -20,6 +20,9 @@ namespace redadar::view {
 // regular files count, and a name that leaves the folder finds nothing.
 std::optional<QString> resolvePicture(const QString& docdir, const std::u16string& name);
 
+// Whether a picture name is absolute or climbs out of the document's folder with "..".
+bool pictureNameLeavesFolder(const std::u16string& name);
+
 // Reads a picture with an allocation limit; a null image when it cannot be read.
 QImage loadPicture(const QString& path);
 

@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFontInfo>
+
+#include <cstring>
+#include <optional>
+
+#include "pictures.h"
+#include "view/canvas.h"
+
+using namespace redadar::view;
+
+namespace {
+
+struct NameCase {
+    std::u16string name;
+    std::optional<QString> found;  // relative to the book folder
+};
+
+// An 8-bit run-length coded BMP of one colour: tiny on disk whatever its dimensions.
+QByteArray runLengthBmp(int width, int height)
+{
+    QByteArray data;
+    for (int y = 0; y < height; ++y) {
+        for (int left = width; left > 0; left -= 255) {
+            data.append(char(left < 255 ? left : 255));
+            data.append(char(1));
+        }
+        data.append(char(0)).append(char(0));
+    }
+    data.append(char(0)).append(char(1));
+
+    auto put32 = [](QByteArray& b, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            b.append(char((v >> (8 * i)) & 0xFF));
+    };
+    auto put16 = [](QByteArray& b, quint16 v) {
+        b.append(char(v & 0xFF)).append(char(v >> 8));
+    };
+    const quint32 offset = 14 + 40 + 256 * 4;
+    QByteArray bmp("BM");
+    put32(bmp, offset + quint32(data.size()));
+    put32(bmp, 0);
+    put32(bmp, offset);
+    put32(bmp, 40);
+    put32(bmp, quint32(width));
+    put32(bmp, quint32(height));
+    put16(bmp, 1);
+    put16(bmp, 8);
+    put32(bmp, 1);  // BI_RLE8
+    put32(bmp, quint32(data.size()));
+    put32(bmp, 2835);
+    put32(bmp, 2835);
+    put32(bmp, 256);
+    put32(bmp, 0);
+    for (int i = 0; i < 256; ++i)
+        put32(bmp, i == 1 ? 0x00336699u : 0);
+    return bmp + data;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+}  // namespace
+
+TEST(ResolvePicture, FindsNamesInsideTheFolderOnly)
+{
+    PictureFolder folder;
+    const QString outsideName = folder.outside();
+    const NameCase cases[] = {
+        {u"garden.bmp", "garden.bmp"},
+        {u"GARDEN.BMP", "garden.bmp"},
+        {u"mixed.bmp", "Mixed.BMP"},
+        {u"sub\\Leaf.bmp", "sub/Leaf.bmp"},
+        {u"SUB\\LEAF.BMP", "sub/Leaf.bmp"},
+        {u".\\sub//leaf.bmp", "sub/Leaf.bmp"},
+        {u"sub/../garden.bmp", "garden.bmp"},
+        {u"../outside.bmp", std::nullopt},
+        {u"..\\outside.bmp", std::nullopt},
+        {u"sub\\..\\..\\outside.bmp", std::nullopt},
+        {outsideName.toStdU16String(), std::nullopt},
+        {u"/garden.bmp", std::nullopt},
+        {u"C:\\garden.bmp", std::nullopt},
+        {u"c:garden.bmp", std::nullopt},
+        {u"\\\\server\\garden.bmp", std::nullopt},
+        {u"missing.bmp", std::nullopt},
+        {u"sub", std::nullopt},
+        {u"dir.bmp", std::nullopt},
+        {u"pipe.bmp", std::nullopt},
+        {u"zero.bmp", std::nullopt},
+        {u"", std::nullopt},
+        {std::u16string(u"garden.bmp\0.png", 15), std::nullopt},
+    };
+    for (const NameCase& c : cases) {
+        const std::optional<QString> got = resolvePicture(folder.docdir(), c.name);
+        const QString shown = QString::fromStdU16String(c.name);
+        if (c.found) {
+            ASSERT_TRUE(got.has_value()) << shown.toStdString();
+            EXPECT_EQ(*got, folder.docdir() + *c.found) << shown.toStdString();
+        } else {
+            EXPECT_FALSE(got.has_value()) << shown.toStdString() << " -> "
+                                          << got.value_or("").toStdString();
+        }
+    }
+}
+
+TEST(ResolvePicture, NoFolderFindsNothing)
+{
+    PictureFolder folder;
+    EXPECT_FALSE(resolvePicture(QString(), u"garden.bmp").has_value());
+}
+
+TEST(LoadPicture, ReadsAPictureAndRefusesWhatIsNoRegularFile)
+{
+    PictureFolder folder;
+    const QImage garden = loadPicture(folder.docdir() + "garden.bmp");
+    ASSERT_FALSE(garden.isNull());
+    EXPECT_EQ(garden.size(), QSize(40, 30));
+    EXPECT_EQ(garden.pixel(7, 3), patternPicture(40, 30, 1).pixel(7, 3));
+
+    for (const char* name : {"pipe.bmp", "zero.bmp", "dir.bmp", "missing.bmp"}) {
+        QImage got;
+        const QString path = folder.docdir() + name;
+        EXPECT_TRUE(finishesSoon([&] { got = loadPicture(path); }, [&] { folder.unblockFifo(); }))
+            << name;
+        EXPECT_TRUE(got.isNull()) << name;
+    }
+}
+
+TEST(LoadPicture, RefusesAbsurdDimensionsButReadsTheSameKindSmall)
+{
+    PictureFolder folder;
+    const QString small = folder.docdir() + "small.bmp";
+    const QString huge = folder.docdir() + "huge.bmp";
+    writeFile(small, runLengthBmp(300, 200));
+    // 9000 x 9000 at one byte a pixel is 81 MB: over the 64 MB limit, yet decodable.
+    writeFile(huge, runLengthBmp(9000, 9000));
+    ASSERT_LT(QFile(huge).size(), 1 << 20);
+
+    const QImage read = loadPicture(small);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.size(), QSize(300, 200));
+    EXPECT_EQ(read.pixel(150, 100), qRgb(0x33, 0x66, 0x99));
+    EXPECT_TRUE(loadPicture(huge).isNull());
+}
+
+TEST(PageFont, IsTheDesignFaceSubstitutedByIpaGothic)
+{
+    PictureFolder folder;  // for the application
+    const QFont font = pageFont();
+    EXPECT_EQ(font.family(), QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(font.pointSize(), 12);
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAGothic"));
+}

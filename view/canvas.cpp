@@ -1,0 +1,364 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+
+/*
+ * Painting a band without the whole canvas.
+ *
+ * The canvas of a page can be millions of rows tall, so it never exists as an image.
+ * setDrawing works out, for every operation that can leave a mark, the rows it may
+ * touch (a text line: its line box with a generous margin; a picture copy: the rows
+ * the picture really has), and keeps these intervals sorted by their first row, with
+ * the largest last row of every subtree of the implicit balanced tree over that array
+ * (an interval tree). paintBand asks the tree for the intervals that meet the band,
+ * which costs the logarithm of the number of operations plus the hits, whatever the
+ * page's height, then paints the hits in drawing order, clipped to the band and to the
+ * canvas's inner area. Since every operation is drawn at integer pixel positions, a
+ * band painted this way holds the pixels that painting the whole canvas and copying
+ * the band would give.
+ */
+
+#include "view/canvas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QPainter>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <unordered_map>
+
+#include "document/numbers.h"
+
+namespace redadar::view {
+
+namespace {
+
+// One picture may decode to at most this many megabytes; a drawing holds at most
+// kPictureBudget bytes of pictures, so a folder of tiny files that each claim huge
+// dimensions cannot exhaust memory.
+constexpr int kPictureLimitMB = 64;
+constexpr qsizetype kPictureBudget = qsizetype(256) << 20;
+
+// The design font is 12 pt at 96 dpi; painting uses its pixel size so the page does
+// not change with the screen's resolution.
+constexpr int kPagePixelSize = 16;
+
+constexpr std::int64_t kFar = std::int64_t(1) << 60;
+
+std::int64_t clampRow(double v)
+{
+    if (!(v > -double(kFar))) return -kFar;
+    if (!(v < double(kFar))) return kFar;
+    return std::int64_t(v);
+}
+
+QString toQString(const std::u16string& s)
+{
+    return QString::fromUtf16(s.data(), qsizetype(s.size()));
+}
+
+bool isAbsoluteName(const QString& name)
+{
+    if (name.startsWith(u'/')) return true;
+    // A Windows drive, "C:" or "C:/...", never lies inside the folder.
+    return name.size() >= 2 && name[1] == u':' && name[0].isLetter();
+}
+
+// The entry of dir called name, or else one whose name matches it ignoring case.
+std::optional<QString> findEntry(const QString& dir, const QString& name)
+{
+    if (QFileInfo::exists(dir + name)) return name;
+    const QStringList entries = QDir(dir).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+    }
+    return std::nullopt;
+}
+
+struct Span {
+    std::int64_t top;     // first row touched
+    std::int64_t bottom;  // one past the last
+    std::uint32_t op;
+};
+
+// The folders and file that a name leads to, "." and ".." worked out by the name alone
+// so that the path built never holds them; none when the name leaves the folder.
+std::optional<QStringList> partsInside(const std::u16string& name)
+{
+    QString written = toQString(name);
+    written.replace(u'\\', u'/');
+    if (isAbsoluteName(written))
+        return std::nullopt;
+    QStringList parts;
+    for (const QString& part : written.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        if (part == u"..") {
+            if (parts.isEmpty())
+                return std::nullopt;
+            parts.removeLast();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+}  // namespace
+
+bool pictureNameLeavesFolder(const std::u16string& name)
+{
+    return !partsInside(name).has_value();
+}
+
+std::optional<QString> resolvePicture(const QString& docdir, const std::u16string& name)
+{
+    if (docdir.isEmpty() || name.find(u'\0') != std::u16string::npos)
+        return std::nullopt;
+    const std::optional<QStringList> inside = partsInside(name);
+    if (!inside || inside->isEmpty())
+        return std::nullopt;
+    const QStringList& parts = *inside;
+
+    QString path = docdir.endsWith(u'/') ? docdir : docdir + u'/';
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const std::optional<QString> entry = findEntry(path, parts[i]);
+        if (!entry) return std::nullopt;
+        path += *entry;
+        if (i + 1 < parts.size()) path += u'/';
+    }
+    // Only a regular file: a folder, a FIFO or a device must never be opened.
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    return path;
+}
+
+QImage loadPicture(const QString& path)
+{
+    // Opened without blocking and checked on the open descriptor, so a FIFO or a device
+    // put in the file's place after resolvePicture still cannot block or be read.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return {};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return {};
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    QImageReader reader(&file);
+    reader.setAllocationLimit(kPictureLimitMB);
+    return reader.read();
+}
+
+QFont pageFont()
+{
+    static const bool substituted = [] {
+        QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"));
+        return true;
+    }();
+    (void)substituted;
+    return QFont(QStringLiteral("ＭＳ ゴシック"), 12);
+}
+
+struct PageCanvas::Impl {
+    Drawing drawing;
+    std::vector<QImage> pictures;
+    std::vector<int> pictureOf;          // per op: index into pictures, or -1
+    std::vector<Span> spans;             // sorted by top
+    std::vector<std::int64_t> maxBottom; // per node of the implicit tree
+    QFont font;
+    int ascent = 0;
+    int lineBox = 0;
+
+    std::int64_t innerWidth() const { return std::max(0, drawing.canvasWidth - 4); }
+    std::int64_t innerHeight() const { return std::max<std::int64_t>(0, drawing.canvasHeight - 4); }
+
+    void loadPictures(const QString& docdir);
+    void index();
+    std::int64_t build(std::size_t lo, std::size_t hi);
+    void query(std::size_t lo, std::size_t hi, std::int64_t top, std::int64_t bottom,
+               std::vector<std::uint32_t>& hits) const;
+    std::optional<Span> spanOf(std::uint32_t op) const;
+};
+
+void PageCanvas::Impl::loadPictures(const QString& docdir)
+{
+    pictures.clear();
+    pictureOf.assign(drawing.ops.size(), -1);
+    std::unordered_map<std::u16string, int> byName;
+    std::map<QString, int> byPath;
+    qsizetype held = 0;
+    const std::int64_t width = innerWidth();
+    const std::int64_t height = innerHeight();
+
+    for (std::size_t i = 0; i < drawing.ops.size(); ++i) {
+        const DrawOp& op = drawing.ops[i];
+        if (op.kind != DrawOp::Kind::Image || op.w <= 0 || op.h <= 0) continue;
+        const std::int64_t x = clampRow(op.x);
+        const std::int64_t y = clampRow(op.y);
+        if (x >= width || y >= height || op.w <= -x || op.h <= -y) continue;
+
+        if (const auto known = byName.find(op.text); known != byName.end()) {
+            pictureOf[i] = known->second;
+            continue;
+        }
+        int slot = -1;
+        if (const std::optional<QString> path = resolvePicture(docdir, op.text)) {
+            if (const auto same = byPath.find(*path); same != byPath.end()) {
+                slot = same->second;
+            } else {
+                QImage picture = loadPicture(*path);
+                if (!picture.isNull()) picture = picture.convertToFormat(QImage::Format_RGB32);
+                if (!picture.isNull() && held + picture.sizeInBytes() <= kPictureBudget) {
+                    held += picture.sizeInBytes();
+                    slot = int(pictures.size());
+                    pictures.push_back(std::move(picture));
+                }
+                byPath.emplace(*path, slot);
+            }
+        }
+        byName.emplace(op.text, slot);
+        pictureOf[i] = slot;
+    }
+}
+
+std::optional<Span> PageCanvas::Impl::spanOf(std::uint32_t i) const
+{
+    const DrawOp& op = drawing.ops[i];
+    const std::int64_t width = innerWidth();
+    std::int64_t top = 0;
+    std::int64_t bottom = 0;
+    if (op.kind == DrawOp::Kind::Text) {
+        if (op.text.empty() || !std::isfinite(op.x) || !std::isfinite(op.y)) return std::nullopt;
+        if (clampRow(roundHalfEven(op.x)) >= width) return std::nullopt;
+        // The line box is ascent + descent; the margin covers glyphs that overhang it.
+        top = clampRow(roundHalfEven(op.y)) - lineBox;
+        bottom = top + 3 * std::int64_t(lineBox);
+    } else {
+        if (pictureOf[i] < 0) return std::nullopt;
+        const QImage& picture = pictures[std::size_t(pictureOf[i])];
+        const std::int64_t x = clampRow(op.x);
+        const std::int64_t w = std::min<std::int64_t>(op.w, picture.width());
+        if (x >= width || x + w <= 0) return std::nullopt;
+        top = clampRow(op.y);
+        bottom = top + std::min<std::int64_t>(op.h, picture.height());
+    }
+    top = std::max<std::int64_t>(top, 0);
+    bottom = std::min(bottom, innerHeight());
+    if (top >= bottom) return std::nullopt;
+    return Span{top, bottom, i};
+}
+
+void PageCanvas::Impl::index()
+{
+    spans.clear();
+    for (std::uint32_t i = 0; i < drawing.ops.size(); ++i) {
+        if (const std::optional<Span> span = spanOf(i)) spans.push_back(*span);
+    }
+    std::stable_sort(spans.begin(), spans.end(),
+                     [](const Span& a, const Span& b) { return a.top < b.top; });
+    maxBottom.assign(spans.size(), 0);
+    build(0, spans.size());
+}
+
+std::int64_t PageCanvas::Impl::build(std::size_t lo, std::size_t hi)
+{
+    if (lo >= hi) return std::numeric_limits<std::int64_t>::min();
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const std::int64_t m = std::max({spans[mid].bottom, build(lo, mid), build(mid + 1, hi)});
+    maxBottom[mid] = m;
+    return m;
+}
+
+void PageCanvas::Impl::query(std::size_t lo, std::size_t hi, std::int64_t top,
+                             std::int64_t bottom, std::vector<std::uint32_t>& hits) const
+{
+    while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (maxBottom[mid] <= top) return;  // nothing in this subtree reaches the band
+        query(lo, mid, top, bottom, hits);
+        if (spans[mid].top >= bottom) return;  // this one and all to its right start below
+        if (spans[mid].bottom > top) hits.push_back(spans[mid].op);
+        lo = mid + 1;
+    }
+}
+
+PageCanvas::PageCanvas() : d(std::make_unique<Impl>())
+{
+    d->font = pageFont();
+    d->font.setPixelSize(kPagePixelSize);
+    const QFontMetrics metrics(d->font);
+    d->ascent = metrics.ascent();
+    d->lineBox = std::max(metrics.height(), kPagePixelSize);
+}
+
+PageCanvas::~PageCanvas() = default;
+
+void PageCanvas::setDrawing(Drawing drawing, const QString& docdir)
+{
+    d->drawing = std::move(drawing);
+    d->loadPictures(docdir);
+    d->index();
+}
+
+const Drawing& PageCanvas::drawing() const { return d->drawing; }
+
+void PageCanvas::paintBand(QImage& target, std::int64_t top) const
+{
+    if (target.format() != QImage::Format_RGB32) {
+        target = QImage(target.size(), QImage::Format_RGB32);
+    }
+    target.fill(Qt::white);
+    const int width = target.width();
+    const int height = target.height();
+    if (width <= 0 || height <= 0) return;
+
+    top = std::clamp(top, -kFar, kFar);
+    const std::int64_t shownTop = std::max<std::int64_t>(top, 0);
+    const std::int64_t shownBottom = std::min(top + height, d->innerHeight());
+    const std::int64_t shownWidth = std::min<std::int64_t>(width, d->innerWidth());
+    if (shownTop >= shownBottom || shownWidth <= 0) return;
+
+    std::vector<std::uint32_t> hits;
+    d->query(0, d->spans.size(), shownTop, shownBottom, hits);
+    if (hits.empty()) return;
+    std::sort(hits.begin(), hits.end());
+
+    QPainter painter(&target);
+    painter.setClipRect(QRect(0, int(shownTop - top), int(shownWidth), int(shownBottom - shownTop)));
+    painter.setFont(d->font);
+    painter.setPen(Qt::black);
+    for (const std::uint32_t i : hits) {
+        const DrawOp& op = d->drawing.ops[i];
+        if (op.kind == DrawOp::Kind::Text) {
+            const std::int64_t x = clampRow(roundHalfEven(op.x));
+            const std::int64_t y = clampRow(roundHalfEven(op.y)) - top + d->ascent;
+            // A line lies wholly left of the canvas long before x leaves int range.
+            const std::int64_t reach = std::int64_t(op.text.size() + 1) * 4 * kPagePixelSize;
+            if (x + reach <= 0) continue;
+            painter.drawText(QPoint(int(x), int(y)), toQString(op.text));
+        } else {
+            const QImage& picture = d->pictures[std::size_t(d->pictureOf[i])];
+            const int w = int(std::min<std::int64_t>(op.w, picture.width()));
+            const int h = int(std::min<std::int64_t>(op.h, picture.height()));
+            painter.drawImage(QPoint(int(clampRow(op.x)), int(clampRow(op.y) - top)), picture,
+                              QRect(0, 0, w, h));
+        }
+    }
+}
+
+}  // namespace redadar::view
