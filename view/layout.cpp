@@ -112,17 +112,14 @@ private:
 };
 
 double estimatePictures(std::u16string_view page, double vheight) {
-    // Positions are tried up to the page's byte length - 7, so an "img src" within the
-    // last characters of a text of 1-byte characters is not seen; it could have no
-    // height after it anyway.
-    const std::int64_t lastStart = sjis::byteLength(page) - 7;
+    // Positions are tried up to the page's byte length - 7. That limit never decides
+    // anything: an "img src" with a height="..." after it starts at least 14 characters
+    // before the end, and the byte length is never below the character count.
     ForwardSearch heightAt(page, u"height=\"");
     ForwardSearch quoteAt(page, u"\"");
     std::size_t valueOf = kNone;  // the height whose value is cached
     double value = 0;
-    for (std::size_t i = page.find(u"img src");
-         i != kNone && static_cast<std::int64_t>(i) < lastStart;
-         i = page.find(u"img src", i + 1)) {
+    for (std::size_t i = page.find(u"img src"); i != kNone; i = page.find(u"img src", i + 1)) {
         const std::size_t h = heightAt.next(i + 6);
         if (h == kNone) break;  // no later "img src" finds one either
         if (h != valueOf) {

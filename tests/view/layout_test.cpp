@@ -98,9 +98,12 @@ TEST(LayoutLines, FontTagAsLastSegmentPrintsOneEmptyLine) {
     EXPECT_EQ(d.ops[0].text, u"");
     EXPECT_EQ(d.ops[0].y, 10);
 
-    // Without the closing marker's length after it the last segment is not drawn.
+    // Without the closing marker's length after it the last segment is not drawn,
+    // though the estimate, which walks every listed segment, still counts it.
     const auto bare = pageOf({fontTag(u"12")}, 0);
-    EXPECT_TRUE(layoutPage(bare.text, bare.lengths, kNarrow).ops.empty());
+    const Drawing undrawn = layoutPage(bare.text, bare.lengths, kNarrow);
+    EXPECT_TRUE(undrawn.ops.empty());
+    EXPECT_EQ(undrawn.vheight, 36);
 }
 
 struct UnusableCase {
