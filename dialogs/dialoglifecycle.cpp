@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "dialogs/dialoglifecycle.h"
+
+#include <QCloseEvent>
+
+namespace redadar::dialogs {
+
+int centredEdge(int mainEdge, int mainSize, int dialogSize)
+{
+    // Pixel sizes are whole already, so rounding the difference changes nothing;
+    // C++ division truncates toward zero, as the rule asks.
+    const long long difference = static_cast<long long>(mainSize) - dialogSize;
+    return static_cast<int>(mainEdge + difference / 2);
+}
+
+namespace {
+
+// A window's outer rectangle. Qt only knows the frame of a window that has been
+// created (and reports nonsense before), so an uncreated one counts as frameless.
+QRect outerRect(const QWidget& window)
+{
+    return window.testAttribute(Qt::WA_WState_Created) ? window.frameGeometry() : window.geometry();
+}
+
+// The dialog's outer size. Until it has been on screen the window system may not
+// have told us its frame; it is then taken to be framed like the main window.
+QSize outerSize(const QWidget& mainWindow, const QWidget& dialog)
+{
+    const QSize outer = outerRect(dialog).size();
+    if (outer != dialog.size() || (dialog.windowFlags() & Qt::FramelessWindowHint))
+        return outer;
+    return dialog.size() + (outerRect(mainWindow).size() - mainWindow.size());
+}
+
+}  // namespace
+
+void centreOver(const QWidget& mainWindow, QWidget& dialog)
+{
+    const QRect main = outerRect(mainWindow);
+    const QSize outer = outerSize(mainWindow, dialog);
+    const int top = centredEdge(main.top(), main.height(), outer.height());
+    dialog.move(dialog.pos().x(), top);
+    const int left = centredEdge(main.left(), main.width(), outer.width());
+    dialog.move(left, top);
+}
+
+Dialog::Dialog(QWidget* mainWindow, QSize innerSize, Border border) : QDialog(mainWindow)
+{
+    const Qt::WindowFlags kind = border == Border::ToolWindow ? Qt::Tool : Qt::Dialog;
+    setWindowFlags(kind | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(innerSize);
+    setSizeGripEnabled(false);
+    setModal(false);
+}
+
+void Dialog::unload()
+{
+    if (unloading_)
+        return;
+    unloading_ = true;
+    hide();
+    emit unloaded();
+    deleteLater();
+}
+
+void Dialog::reject()
+{
+    // Esc: none of the designs has a cancel button, so the key does nothing.
+}
+
+void Dialog::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    unload();
+}
+
+}  // namespace redadar::dialogs

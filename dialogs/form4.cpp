@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "dialogs/form4.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+#include "dialogs/qtext.h"
+#include "dialogs/shapewidget.h"
+#include "dialogs/twips.h"
+#include "document/docstore.h"
+
+namespace redadar::dialogs {
+
+Form4::Form4(QWidget* parent) : Dialog(parent, QSize(265, 62), Border::ToolWindow)
+{
+    setWindowTitle(QStringLiteral("Now Loading..."));
+
+    Label1 = new QLabel(QStringLiteral("Now loading Redadar File..."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twipsRect(120, 120, kTrackWidthTwips, 255));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    Shape1 = new ShapeWidget(this);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(twipsRect(120, 525, kTrackWidthTwips, 330));
+
+    Shape2 = new ShapeWidget(this);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setGeometry(twipsRect(120, 525, 255, 330));
+    Shape2->setFill(QColor(0, 0, 255));
+}
+
+void Form4::setProgress(int percent, int barWidthTwips)
+{
+    // Called once per character of the file: only a visible change costs a paint.
+    if (percent != shownPercent_) {
+        shownPercent_ = percent;
+        Label1->setText(QStringLiteral("Redadar Fileをロード中") + toQString(numtext(percent)) +
+                        QStringLiteral("%"));
+        Label1->repaint();
+    }
+    const int width = twipsToPixels(std::max(0, barWidthTwips));
+    if (width != Shape2->width()) {
+        const QRect before = Shape2->geometry();
+        Shape2->resize(width, Shape2->height());
+        // A shrinking bar uncovers track, so the window repaints the area of both.
+        repaint(before.united(Shape2->geometry()));
+    }
+}
+
+QString Form4::caption() const
+{
+    return Label1->text();
+}
+
+int Form4::barWidthPixels() const
+{
+    return Shape2->width();
+}
+
+}  // namespace redadar::dialogs

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <QApplication>
+#include <QColor>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QColor& color, std::ostream* out)
+{
+    *out << "rgb(" << color.red() << ", " << color.green() << ", " << color.blue() << ")";
+}
+
+// Runs the deletions that deleteLater queued, as the event loop would.
+inline void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <class Widget>
+Widget* child(const QWidget* parent, const char* name)
+{
+    auto* widget = parent->findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << "no child " << name;
+    return widget;
+}
+
+// A stand-in main window whose frame (outer) rectangle is exactly `frame`.
+inline void placeMainWindow(QWidget& main, const QRect& frame)
+{
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    const QMargins margins(main.geometry().left() - main.frameGeometry().left(),
+                           main.geometry().top() - main.frameGeometry().top(),
+                           main.frameGeometry().right() - main.geometry().right(),
+                           main.frameGeometry().bottom() - main.geometry().bottom());
+    main.setGeometry(frame - margins);
+    ASSERT_EQ(main.frameGeometry(), frame);
+}
+
+// Makes window the active one; a dialog counts as active along with its owner,
+// so wait for the application to name it.
+inline void activate(QWidget* window)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+}
+
+// Types text one character at a time, as a keyboard or input method would send it
+// (QTest::keyClicks handles ASCII only).
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, units), Qt::NoModifier);
+        i += units - 1;
+    }
+}
+
+// Object names met by pressing Tab from the focused control, starting with it.
+inline std::vector<QString> tabChain(int steps)
+{
+    std::vector<QString> names;
+    for (int i = 0; i <= steps; ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        names.push_back(focused ? focused->objectName() : QString());
+        if (focused)
+            QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    return names;
+}
