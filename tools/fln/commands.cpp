@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "commands.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "bookjson.h"
+#include "document/bookfile.h"
+#include "problems.h"
+#include "segmentkinds.h"
+#include "view/canvas.h"
+#include "view/pageselect.h"
+#include "view/viewport.h"
+
+namespace fln {
+
+namespace {
+
+void print(const QJsonObject& object)
+{
+    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+}
+
+int fail(const QString& file, const QString& reason)
+{
+    std::fprintf(stderr, "fln: %s: %s\n", file.toLocal8Bit().constData(),
+                 reason.toLocal8Bit().constData());
+    return 1;
+}
+
+// The book read as the window reads it, or none after reporting why it was refused.
+// An absolute path gives the book its folder, whatever the working directory.
+std::unique_ptr<redadar::docstore> readOrReport(const QString& path)
+{
+    auto store = std::make_unique<redadar::docstore>();
+    const redadar::BookResult result = redadar::readBook(QFileInfo(path).absoluteFilePath(), *store);
+    if (!result.ok) {
+        fail(path, QString::fromStdString(result.reason));
+        return nullptr;
+    }
+    return store;
+}
+
+// Page 0 is the index; page N the run between "page N" and "/page N".
+void selectPage(redadar::docstore& store, std::int32_t page)
+{
+    if (page == 0) {
+        redadar::view::goindex(store);
+        return;
+    }
+    store.pageno = page;
+    redadar::view::selectRun(store, u"page" + redadar::numtext(page),
+                             u"/page" + redadar::numtext(page));
+}
+
+int layout(redadar::docstore& store, const Arguments& a)
+{
+    selectPage(store, a.page);
+    const redadar::view::Drawing drawing = redadar::view::visual(store, a.measures);
+    const QString docdir = toQString(store.docdir);
+    std::map<std::u16string, bool> known;
+    auto found = [&](const std::u16string& name) {
+        auto it = known.find(name);
+        if (it == known.end()) {
+            const auto path = redadar::view::resolvePicture(docdir, name);
+            it = known.emplace(name, path && !redadar::view::loadPicture(*path).isNull()).first;
+        }
+        return it->second;
+    };
+    print(layoutJson(drawing, found));
+    return 0;
+}
+
+int render(redadar::docstore& store, const Arguments& a)
+{
+    selectPage(store, a.page);
+    redadar::view::PageCanvas canvas;
+    canvas.setDrawing(redadar::view::visual(store, a.measures), toQString(store.docdir));
+    QImage band(a.measures.innerWidth, a.measures.innerHeight, QImage::Format_RGB32);
+    const std::int64_t top = redadar::view::bandTop(a.scroll);
+    canvas.paintBand(band, top);
+
+    QSaveFile file(a.output);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(a.output, file.errorString());
+    QImageWriter writer(&file, "png");
+    if (!writer.write(band)) {
+        file.cancelWriting();
+        return fail(a.output, writer.errorString());
+    }
+    if (!file.commit())
+        return fail(a.output, file.errorString());
+    print(QJsonObject{{"output", a.output},
+                      {"top", qint64(top)},
+                      {"width", band.width()},
+                      {"height", band.height()}});
+    return 0;
+}
+
+int check(const redadar::docstore& store, const QString& path)
+{
+    const int count = redadar::segmentCount(store.doclen);
+    const std::vector<Problem> problems = findProblems(store, segmentKinds(path, count));
+    print(problemsJson(problems));
+    return problems.empty() ? 0 : 1;
+}
+
+int resave(const redadar::docstore& store, const QString& out)
+{
+    const redadar::BookResult result = redadar::writeBook(out, store);
+    if (!result.ok)
+        return fail(out, QString::fromStdString(result.reason));
+    print(QJsonObject{{"written", out}, {"segments", redadar::segmentCount(store.doclen)}});
+    return 0;
+}
+
+}  // namespace
+
+int runCommand(const Arguments& a)
+{
+    const QString& book = a.files.front();
+    const std::unique_ptr<redadar::docstore> store = readOrReport(book);
+    if (!store)
+        return 1;
+    if (a.command == "segments") {
+        print(segmentsJson(*store));
+        return 0;
+    }
+    if (a.command == "page") {
+        selectPage(*store, a.page);
+        print(pageJson(*store));
+        return 0;
+    }
+    if (a.command == "layout")
+        return layout(*store, a);
+    if (a.command == "render")
+        return render(*store, a);
+    if (a.command == "check")
+        return check(*store, QFileInfo(book).absoluteFilePath());
+    return resave(*store, a.files.at(1));
+}
+
+}  // namespace fln

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "problems.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <climits>
+#include <map>
+
+#include "document/sjis.h"
+#include "view/pageselect.h"
+
+namespace fln {
+
+using redadar::numtext;
+
+namespace {
+
+// Past this many pages no book of 10000 segments can hold them all.
+constexpr long long kMostPages = redadar::kMaxSegments / 2;
+
+QString text(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), qsizetype(s.size()));
+}
+
+bool startsWith(std::u16string_view s, std::u16string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+bool drawnAsTag(std::u16string_view s)
+{
+    return startsWith(s, u"font") || startsWith(s, u"img ") || startsWith(s, u"p al");
+}
+
+// The page number a segment marks as an opening page marker, if it is one.
+std::optional<long long> pageMarkerNumber(std::u16string_view s)
+{
+    if (!startsWith(s, u"page"))
+        return std::nullopt;
+    static const QRegularExpression number(QStringLiteral("^(?: [0-9]{1,9}|-[0-9]{1,9})$"));
+    const QString rest = text(s.substr(4));
+    if (!number.match(rest).hasMatch())
+        return std::nullopt;
+    const long long n = rest.trimmed().toLongLong();
+    if (text(numtext(n)) != rest)
+        return std::nullopt;  // leading zeros: no marker
+    return n;
+}
+
+class Checker {
+public:
+    Checker(const redadar::docstore& store, std::optional<std::vector<SegmentKind>> kinds)
+        : store_(store), book_(store, std::move(kinds))
+    {
+        for (int n = 1; n <= book_.count(); ++n)
+            segmentsOf_[book_.at(n)].push_back(n);
+    }
+
+    std::vector<Problem> run()
+    {
+        head();
+        characters();
+        textRuns();
+        const long long pages = pageCountToCheck();
+        if (const auto index = run(u"index", u"/index", QStringLiteral("index")))
+            findContentProblems(book_, index->first + 1, index->second, docdir(), problems_);
+        for (long long n = 1; n <= pages; ++n) {
+            const QString label = "page" + text(numtext(n));
+            if (const auto page = run(u"page" + numtext(n), u"/page" + numtext(n), label))
+                findContentProblems(book_, page->first + 1, page->second, docdir(), problems_);
+        }
+        strayPages(pages);
+
+        // One report per thing and place: segments by number, then whole pages in order.
+        std::vector<Problem> unique;
+        for (const Problem& p : problems_)
+            if (std::find(unique.begin(), unique.end(), p) == unique.end())
+                unique.push_back(p);
+        auto key = [](const Problem& p) { return p.segment != 0 ? p.segment : INT_MAX; };
+        std::stable_sort(unique.begin(), unique.end(),
+                         [&](const Problem& a, const Problem& b) { return key(a) < key(b); });
+        return unique;
+    }
+
+private:
+    const redadar::docstore& store_;
+    BookSegments book_;
+    std::map<std::u16string_view, std::vector<int>> segmentsOf_;
+    std::vector<Problem> problems_;
+
+    QString docdir() const { return text(store_.docdir); }
+    void at(int segment, const QString& what) { problems_.push_back({what, segment, {}}); }
+    void on(const QString& page, const QString& what) { problems_.push_back({what, 0, page}); }
+
+    void head()
+    {
+        if (book_.at(2) != u"head")
+            at(2, "segment 2 of the head block is not \"head\"");
+        const std::u16string_view keys[] = {u"title=\"", u"wrote\"", u"HMpages=\"", u"HMindex=\"",
+                                            u"DATE=\""};
+        for (int n = 3; n <= 7; ++n) {
+            const std::u16string_view s = book_.at(n);
+            const std::u16string_view key = keys[n - 3];
+            if (!startsWith(s, key) || s.size() <= key.size() || s.back() != u'"')
+                at(n, "head segment is not " + text(key) + "...\"");
+        }
+        if (book_.at(8) != u"/head")
+            at(8, "\"/head\" does not follow the head block");
+        static const QRegularExpression decimal(
+            QStringLiteral("^[ \\t]*(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)[ \\t]*$"));
+        if (!decimal.match(text(store_.hpages)).hasMatch())
+            at(5, "hpages is not a number");
+    }
+
+    void characters()
+    {
+        for (int n = 1; n <= book_.count(); ++n) {
+            const std::u16string_view s = book_.at(n);
+            if (std::any_of(s.begin(), s.end(), redadar::sjis::isEscape))
+                at(n, "segment holds bytes that are not Shift-JIS");
+            if (std::any_of(s.begin(), s.end(),
+                            [](char16_t c) { return (c < 0x20 && c != u'\t') || c == 0x7F; }))
+                at(n, "segment holds a control character");
+        }
+    }
+
+    void textRuns()
+    {
+        for (int n = 2; n <= book_.count(); ++n) {
+            const std::u16string_view s = book_.at(n);
+            const bool afterFont = startsWith(book_.at(n - 1), u"font");
+            const std::optional<SegmentKind> kind = book_.kind(n);
+            // Unknown kinds: only the text of a font element is known to be a text run.
+            if (kind ? *kind != SegmentKind::Text : !afterFont)
+                continue;
+            if (drawnAsTag(s))
+                at(n, "text run would be drawn as a tag");
+            else if (!afterFont)
+                at(n, "text run outside a font element is never drawn");
+            if (s.find(u"img src") != std::u16string_view::npos)
+                at(n, "text run holding \"img src\" makes the page taller");
+            if (s == u"index" || s == u"/index" || pageMarkerNumber(s) ||
+                (startsWith(s, u"/") && pageMarkerNumber(s.substr(1))))
+                at(n, "text run is taken as a page marker");
+        }
+    }
+
+    long long pageCountToCheck()
+    {
+        long long count = redadar::view::pageCount(store_.hpages);
+        if (count <= kMostPages)
+            return count;
+        at(5, "hpages is more pages than a book can hold");
+        count = 0;
+        for (int n = 1; n <= book_.count(); ++n)
+            count = std::max(count, pageMarkerNumber(book_.at(n)).value_or(0));
+        return count;
+    }
+
+    // The last opening and closing marker of a page, as page selection takes them.
+    std::optional<std::pair<int, int>> run(const std::u16string& opening,
+                                           const std::u16string& closing, const QString& label)
+    {
+        static const std::vector<int> none;
+        const auto o = segmentsOf_.find(opening);
+        const auto c = segmentsOf_.find(closing);
+        const std::vector<int>& opens = o == segmentsOf_.end() ? none : o->second;
+        const std::vector<int>& closes = c == segmentsOf_.end() ? none : c->second;
+        if (opens.empty())
+            on(label, "\"" + text(opening) + "\" is missing");
+        if (closes.empty())
+            on(label, "\"" + text(closing) + "\" is missing");
+        if (opens.empty() || closes.empty())
+            return std::nullopt;
+        if (opens.size() > 1)
+            at(opens.front(), "\"" + text(opening) + "\" appears more than once; the last counts");
+        if (closes.size() > 1)
+            at(closes.front(), "\"" + text(closing) + "\" appears more than once; the last counts");
+        if (closes.back() < opens.back()) {
+            on(label, "\"" + text(closing) + "\" comes before \"" + text(opening) +
+                          "\"; the page shows empty");
+            return std::nullopt;
+        }
+        return std::pair{opens.back(), closes.back()};
+    }
+
+    void strayPages(long long pages)
+    {
+        for (int n = 1; n <= book_.count(); ++n) {
+            const auto number = pageMarkerNumber(book_.at(n));
+            if (number && (*number < 1 || *number > pages))
+                at(n, "page" + text(numtext(*number)) + " lies beyond hpages and is never shown");
+        }
+    }
+};
+
+}  // namespace
+
+BookSegments::BookSegments(const redadar::docstore& store,
+                           std::optional<std::vector<SegmentKind>> kinds)
+    : kinds_(std::move(kinds))
+{
+    const std::u16string_view all = store.doctext;
+    std::size_t start = 0;
+    const int count = redadar::segmentCount(store.doclen);
+    for (int n = 1; n <= count; ++n) {
+        const std::size_t length = std::size_t(store.doclen[std::size_t(n)]);
+        text_.push_back(all.substr(std::min(start, all.size()), length));
+        start += length;
+    }
+    if (kinds_ && int(kinds_->size()) < count)
+        kinds_.reset();
+}
+
+std::u16string_view BookSegments::at(int n) const
+{
+    return n >= 1 && n <= count() ? text_[std::size_t(n - 1)] : std::u16string_view();
+}
+
+std::optional<SegmentKind> BookSegments::kind(int n) const
+{
+    if (!kinds_ || n < 1 || n > count())
+        return std::nullopt;
+    return (*kinds_)[std::size_t(n - 1)];
+}
+
+std::vector<Problem> findProblems(const redadar::docstore& store,
+                                  std::optional<std::vector<SegmentKind>> kinds)
+{
+    return Checker(store, std::move(kinds)).run();
+}
+
+}  // namespace fln

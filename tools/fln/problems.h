@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "document/docstore.h"
+#include "segmentkinds.h"
+
+namespace fln {
+
+// One thing in a book that will not show as its author meant.
+struct Problem {
+    QString what;     // short, in English
+    int segment = 0;  // where: the segment's number, or 0 when page names the place
+    QString page;     // "index" or "page N"
+
+    bool operator==(const Problem&) const = default;
+};
+
+// The book's segments as the checks see them, numbered from 1.
+class BookSegments {
+public:
+    BookSegments(const redadar::docstore& store, std::optional<std::vector<SegmentKind>> kinds);
+    int count() const { return int(text_.size()); }
+    // Empty for a number outside 1 to count().
+    std::u16string_view at(int n) const;
+    // Unknown (none) when the file could not be scanned again.
+    std::optional<SegmentKind> kind(int n) const;
+
+private:
+    std::vector<std::u16string_view> text_;
+    std::optional<std::vector<SegmentKind>> kinds_;
+};
+
+// Everything check reports, in book order.
+std::vector<Problem> findProblems(const redadar::docstore& store,
+                                  std::optional<std::vector<SegmentKind>> kinds);
+
+// The problems of the content segments first to last of a page whose closing marker
+// is segment close; pictures are looked up in docdir.
+void findContentProblems(const BookSegments& book, int first, int close, const QString& docdir,
+                         std::vector<Problem>& out);
+
+}  // namespace fln
