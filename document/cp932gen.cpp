@@ -94,6 +94,9 @@ int main(int argc, char** argv)
         }
     }
 
+    iconv_close(dec);
+    iconv_close(enc);
+
     FILE* out = std::fopen(argv[1], "w");
     if (!out) {
         std::perror(argv[1]);

@@ -218,22 +218,27 @@ std::optional<Refusal> scanBook(std::u16string joined, docstore& store,
 
 namespace {
 
-// Walks the segment list, telling for each segment whether the next one is "/font".
+// Walks the segment list, telling for each segment whether it is written bare: when the
+// next one is "/font". Two bare lines in a row would read back as one text run, and a bare
+// first line as a file that opens with text, so a segment after a bare one, and the first,
+// stay in angle brackets.
 template <class Visit>
 void walkForWriting(const docstore& store, Visit&& visit)
 {
     const std::u16string_view text = store.doctext;
     std::size_t pos = 0;
+    bool previousBare = true;
     for (int k = 1; k <= kMaxSegments && store.doclen[k] != 0; ++k) {
         const auto len = static_cast<std::size_t>(store.doclen[k]);
         const std::u16string_view seg = text.substr(std::min(pos, text.size()), len);
         bool bare = false;
-        if (k < kMaxSegments && store.doclen[k + 1] != 0) {
+        if (!previousBare && k < kMaxSegments && store.doclen[k + 1] != 0) {
             const auto nextLen = static_cast<std::size_t>(store.doclen[k + 1]);
             const std::size_t nextPos = std::min(pos + len, text.size());
             bare = text.substr(nextPos, nextLen) == u"/font";
         }
         visit(seg, bare);
+        previousBare = bare;
         pos += len;
     }
 }
@@ -265,7 +270,7 @@ std::optional<sjis::EncodeError> encodeBook(const docstore& store, std::string& 
             return;
         if (!bare)
             out += '<';
-        if (auto e = sjis::encode(seg, out)) {
+        if (auto e = sjis::encode(seg, out, true)) {
             error = sjis::EncodeError{charsBefore + e->position, e->character};
             return;
         }

@@ -43,8 +43,8 @@ std::optional<Refusal> scanSegments(std::u16string joined, ScanResult& out,
 // checked that the head block is long enough.
 void readHead(docstore& store);
 
-// The writer's text: one line per segment, bare before "/font", otherwise in angle
-// brackets, CR LF after each line.
+// The writer's text: one line per segment, bare before "/font" (but never the first line
+// nor right after another bare line), otherwise in angle brackets, CR LF after each line.
 std::u16string bookLines(const docstore& store);
 
 // The writer's bytes; reports the first character that Shift-JIS cannot hold.

@@ -101,7 +101,22 @@ bool encodable(char16_t c)
     return c == 0 || tables::kEncode[c] != 0 || isEscape(c);
 }
 
-std::optional<EncodeError> encode(std::u16string_view text, std::string& out)
+namespace {
+
+// The first byte that encoding c gives.
+unsigned char firstByte(char16_t c)
+{
+    if (c < 0x80)
+        return static_cast<unsigned char>(c);
+    if (isEscape(c))
+        return static_cast<unsigned char>(c - 0xDC00);
+    const std::uint16_t code = tables::kEncode[c];
+    return static_cast<unsigned char>(code >= 0x100 ? code >> 8 : code);
+}
+
+}  // namespace
+
+std::optional<EncodeError> encode(std::u16string_view text, std::string& out, bool breakStrayLeads)
 {
     const std::size_t start = out.size();
     out.resize(start + 2 * text.size());
@@ -119,7 +134,17 @@ std::optional<EncodeError> encode(std::u16string_view text, std::string& out)
         } else if (code != 0) {
             *w++ = static_cast<char>(code);
         } else if (isEscape(c)) {
-            *w++ = static_cast<char>(c - 0xDC00);
+            const auto b = static_cast<unsigned char>(c - 0xDC00);
+            *w++ = static_cast<char>(b);
+            if (breakStrayLeads && tables::kSingle[b] == kLeadMark && i + 1 < text.size()
+                && tables::kPair[(b << 8) | firstByte(text[i + 1])] != 0) {
+                // Room for the two extra bytes: this escape reserved two, used one.
+                const std::size_t used = static_cast<std::size_t>(w - out.data());
+                out.resize(out.size() + 1);
+                w = out.data() + used;
+                *w++ = '\r';
+                *w++ = '\n';
+            }
         } else {
             out.resize(static_cast<std::size_t>(w - out.data()));
             return EncodeError{i, c};

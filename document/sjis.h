@@ -33,7 +33,11 @@ struct EncodeError {
 
 // Appends the bytes of text to out. Stops at the first character that code page 932
 // cannot hold and reports it; out then holds the bytes before it.
-std::optional<EncodeError> encode(std::u16string_view text, std::string& out);
+// With breakStrayLeads, an escaped lead byte that would pair with the byte after it is
+// followed by CR LF: in a book, where line ends are dropped on reading, that keeps a stray
+// byte that a line end once parted from the next character from joining it.
+std::optional<EncodeError> encode(std::u16string_view text, std::string& out,
+                                  bool breakStrayLeads = false);
 
 // Whether code page 932 can hold the character (escape characters count as held).
 bool encodable(char16_t c);

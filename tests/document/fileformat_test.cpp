@@ -205,6 +205,13 @@ TEST(Writer, SegmentsToLines)
     EXPECT_TRUE(bytes.empty());
 }
 
+TEST(Writer, NoTwoBareLinesInARowAndNoBareFirstLine)
+{
+    // "/font" before "/font" would be bare after a bare text run and join it on reading.
+    const docstore s = storeOf({u"v", u"/font", u"font", u"text", u"/font", u"/font", u"/page 1"});
+    EXPECT_EQ(bookLines(s), u"<v>\r\n</font>\r\n<font>\r\ntext\r\n</font>\r\n</font>\r\n</page 1>\r\n");
+}
+
 TEST(Writer, WritingAndReadingBackGivesTheSameSegments)
 {
     const std::vector<std::u16string> segs = {
@@ -237,6 +244,24 @@ TEST(Writer, TenThousandSegments)
     EXPECT_EQ(count, 10000u);
     // Segment 10000 is "t" with no segment after it.
     EXPECT_TRUE(lines.ends_with(u"</font>\r\n<t>\r\n"));
+}
+
+TEST(Writer, AStrayLeadByteDoesNotJoinTheNextCharacter)
+{
+    // 0x8D followed by a line end is no character; joined, 0x8D "T" would be one.
+    std::u16string joined;
+    sjis::decodeJoined("<v><head><title=\"\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\"><a>\x8d\nText</font>", joined);
+    docstore s;
+    ASSERT_FALSE(scanBook(joined, s));
+    std::string bytes;
+    ASSERT_FALSE(encodeBook(s, bytes));
+    EXPECT_NE(bytes.find("\x8d\r\nText\r\n</font>"), std::string::npos);
+    std::u16string again;
+    sjis::decodeJoined(bytes, again);
+    docstore back;
+    ASSERT_FALSE(scanBook(again, back));
+    EXPECT_EQ(back.doctext, s.doctext);
+    EXPECT_EQ(back.doclen, s.doclen);
 }
 
 TEST(Writer, ReportsWhatShiftJisCannotHold)
