@@ -17,7 +17,8 @@ int centredEdge(int mainEdge, int mainSize, int dialogSize)
 namespace {
 
 // A window's outer rectangle. Qt only knows the frame of a window that has been
-// created (and reports nonsense before), so an uncreated one counts as frameless.
+// created (before that its frame rectangle is a pixel off), so an uncreated one
+// counts as frameless.
 QRect outerRect(const QWidget& window)
 {
     return window.testAttribute(Qt::WA_WState_Created) ? window.frameGeometry() : window.geometry();

@@ -53,20 +53,34 @@ struct Lifecycle : ::testing::Test {
                                      ++made;
                                      return new ProbeDialog(&main);
                                  }};
+    QSize dialogOuter;
+
+    void SetUp() override
+    {
+        main.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        // A dialog is framed like its main window (offscreen: 2 pixels each side).
+        const QMargins m = frameMargins(main);
+        dialogOuter = QSize(330 + m.left() + m.right(), 233 + m.top() + m.bottom());
+    }
+    // Places the main window so that its outer size exceeds the dialog's by `extra`.
+    void placeWithDifference(QPoint at, QSize extra)
+    {
+        placeMainWindow(main, QRect(at, dialogOuter + extra));
+    }
 };
 
 TEST_F(Lifecycle, CentresOverTheMainWindowOnlyWhenLoading)
 {
-    // Outer sizes 569 x 338 against the dialog's 334 x 237: differences 235 and 101.
-    placeMainWindow(main, QRect(100, 80, 569, 338));
+    placeWithDifference(QPoint(100, 80), QSize(235, 101));
     EXPECT_FALSE(slot.isLoaded());
     EXPECT_EQ(slot.form(), nullptr);
     EXPECT_EQ(made, 0);
 
     ProbeDialog* dialog = slot.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-    EXPECT_EQ(dialog->frameGeometry().size(), QSize(334, 237));
-    EXPECT_EQ(dialog->frameGeometry().topLeft(), QPoint(217, 130));
+    EXPECT_EQ(dialog->frameGeometry().size(), dialogOuter);
+    EXPECT_EQ(dialog->frameGeometry().topLeft(), QPoint(217, 130));  // 100 + 117, 80 + 50
     ASSERT_EQ(dialog->positionsAtLoad.size(), 1u);
     EXPECT_EQ(dialog->positionsAtLoad[0], QPoint(217, 130));  // centred before Load
 
@@ -94,16 +108,16 @@ TEST_F(Lifecycle, CentresOverTheMainWindowOnlyWhenLoading)
 
 TEST_F(Lifecycle, DialogWiderThanTheMainWindowOverhangsBothSides)
 {
-    // 99 - 334 = -235: the dialog's left edge is 117 left of the main window's.
-    placeMainWindow(main, QRect(300, 200, 99, 400));
+    // A difference of -235: the dialog's left edge is 117 left of the main window's.
+    placeWithDifference(QPoint(300, 200), QSize(-235, 7));
     ProbeDialog* dialog = slot.show();
     EXPECT_EQ(dialog->frameGeometry().left(), 300 - 117);
-    EXPECT_EQ(dialog->frameGeometry().top(), 200 + (400 - 237) / 2);
+    EXPECT_EQ(dialog->frameGeometry().top(), 200 + 3);
 }
 
 TEST_F(Lifecycle, HidingAnUnloadedDialogLoadsItHiddenAtThatMoment)
 {
-    placeMainWindow(main, QRect(100, 80, 569, 338));
+    placeWithDifference(QPoint(100, 80), QSize(235, 101));
     ProbeDialog* dialog = slot.hide();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(slot.isLoaded());
@@ -119,7 +133,7 @@ TEST_F(Lifecycle, HidingAnUnloadedDialogLoadsItHiddenAtThatMoment)
 
 TEST_F(Lifecycle, ShowingAVisibleDialogBringsItToTheFront)
 {
-    placeMainWindow(main, QRect(100, 80, 569, 338));
+    placeWithDifference(QPoint(100, 80), QSize(235, 101));
     ProbeDialog* dialog = slot.show();
     activate(dialog);
     activate(&main);
@@ -133,7 +147,7 @@ TEST_F(Lifecycle, ShowingAVisibleDialogBringsItToTheFront)
 
 TEST_F(Lifecycle, CloseBoxUnloadsAndTheSlotForgetsAtOnce)
 {
-    placeMainWindow(main, QRect(100, 80, 569, 338));
+    placeWithDifference(QPoint(100, 80), QSize(235, 101));
     QPointer<ProbeDialog> dialog = slot.show();
     EXPECT_TRUE(dialog->close());
     EXPECT_FALSE(slot.isLoaded());
@@ -186,6 +200,11 @@ struct Design {
     QSize inner;
     bool toolWindow;
 };
+
+void PrintTo(const Design& design, std::ostream* out)
+{
+    *out << design.name;
+}
 
 class EveryDialog : public ::testing::TestWithParam<Design> {};
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QMargins>
 #include <QTest>
 #include <QWidget>
 
@@ -36,16 +37,21 @@ Widget* child(const QWidget* parent, const char* name)
     return widget;
 }
 
-// A stand-in main window whose frame (outer) rectangle is exactly `frame`.
+// The frame a shown window has around its inner area.
+inline QMargins frameMargins(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+// Shows a stand-in main window whose frame (outer) rectangle is exactly `frame`.
 inline void placeMainWindow(QWidget& main, const QRect& frame)
 {
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    const QMargins margins(main.geometry().left() - main.frameGeometry().left(),
-                           main.geometry().top() - main.frameGeometry().top(),
-                           main.frameGeometry().right() - main.geometry().right(),
-                           main.frameGeometry().bottom() - main.geometry().bottom());
-    main.setGeometry(frame - margins);
+    main.setGeometry(frame - frameMargins(main));
     ASSERT_EQ(main.frameGeometry(), frame);
 }
 
