@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "runfln.h"
+
+TEST(FlnResave, WritesTheWritersLayoutBackByteForByte)
+{
+    QTemporaryDir dir;
+    for (const QString& book : {fixture("example.fln"), sample("sample.fln")}) {
+        const QString out = dir.filePath("again.fln");
+        const FlnRun run = runFln({"resave", book, out});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QByteArray original = fileBytes(book);
+        ASSERT_FALSE(original.isEmpty());
+        EXPECT_EQ(fileBytes(out), original) << book.toStdString();
+    }
+}
+
+TEST(FlnResave, AnUnwritablePlaceFailsWithItsReason)
+{
+    QTemporaryDir dir;
+    const FlnRun run = runFln({"resave", fixture("example.fln"), dir.filePath("no/such/folder.fln")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.err.isEmpty());
+}
+
+TEST(FlnCalls, ARefusedBookExitsOneWithItsReason)
+{
+    QTemporaryDir dir;
+    const QString notThere = dir.filePath("missing.fln");
+    for (const QString& book : {fixture("fln/refused.fln"), notThere, dir.path()}) {
+        for (const char* command : {"segments", "page", "layout", "check"}) {
+            const FlnRun run = runFln({command, book});
+            EXPECT_EQ(run.exitCode, 1) << command << " " << book.toStdString();
+            EXPECT_TRUE(run.out.isEmpty()) << command;
+            EXPECT_TRUE(run.err.contains(QFileInfo(book).fileName().toUtf8())) << run.err.toStdString();
+        }
+    }
+    EXPECT_TRUE(runFln({"segments", fixture("fln/refused.fln")})
+                    .err.contains(QStringLiteral("先頭がタグではありません").toUtf8()));
+}
+
+TEST(FlnCalls, UsageErrorsExitTwo)
+{
+    const QString book = fixture("example.fln");
+    const QStringList calls[] = {
+        {},
+        {"bogus", book},
+        {"segments"},
+        {"segments", book, book},
+        {"resave", book},
+        {"page", book, "--page"},
+        {"page", book, "--page", "one"},
+        {"page", book, "--page", "99999999999"},
+        {"page", book, "--scroll", "1"},
+        {"check", book, "--page", "1"},
+        {"layout", book, "--view-inner", "0x255"},
+        {"layout", book, "--view-inner", "401"},
+        {"layout", book, "--view-width", "nan"},
+        {"render", book},
+        {"render", book, "--scroll", "-1", "-o", "x.png"},
+        {"render", book, "-o"},
+    };
+    for (const QStringList& call : calls) {
+        const FlnRun run = runFln(call);
+        EXPECT_EQ(run.exitCode, 2) << call.join(' ').toStdString();
+        EXPECT_FALSE(run.err.isEmpty()) << call.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << call.join(' ').toStdString();
+    }
+    const FlnRun help = runFln({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("fln render BOOK"));
+}

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "runfln.h"
+
+namespace {
+
+bool allWhite(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != 0xFFFFFFFFu)
+                return false;
+    return true;
+}
+
+::testing::AssertionResult holds(const QImage& image, QPoint at, const QImage& picture, QSize size)
+{
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (image.pixel(at.x() + x, at.y() + y) != picture.pixel(x, y))
+                return ::testing::AssertionFailure() << "differs at picture pixel " << x << "," << y;
+    return ::testing::AssertionSuccess();
+}
+
+class FlnRender : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    QImage render(const QString& book, QStringList options)
+    {
+        const QString out = dir.filePath("band.png");
+        QFile::remove(out);
+        const FlnRun run = runFln(QStringList{"render", book} + options + QStringList{"-o", out});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return QImage(out).convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+}  // namespace
+
+TEST_F(FlnRender, PicturesLandWhereTheLayoutPutsThem)
+{
+    const QImage garden(sample("garden.bmp"));
+    ASSERT_EQ(garden.size(), QSize(120, 90));
+    const QImage top = render(sample("sample.fln"), {"--page", "1"});
+    ASSERT_EQ(top.size(), QSize(401, 255));
+    EXPECT_TRUE(holds(top, {140, 94}, garden, {120, 90}));
+
+    // Two steps down: the band starts 20 rows lower.
+    const QImage scrolled = render(sample("sample.fln"), {"--page", "1", "--scroll", "2"});
+    EXPECT_TRUE(holds(scrolled, {140, 74}, garden, {120, 90}));
+}
+
+TEST_F(FlnRender, TheSnowPictureIsCroppedByItsTag)
+{
+    const QImage snow(sample("snow.bmp"));
+    ASSERT_EQ(snow.size(), QSize(160, 100));
+    const QImage band = render(sample("sample.fln"), {"--page", "4"});
+    EXPECT_TRUE(holds(band, {140, 78}, snow, {120, 80}));
+    EXPECT_TRUE(allWhite(band, QRect(260, 78, 60, 80)));
+    EXPECT_TRUE(allWhite(band, QRect(140, 158, 160, 8)));
+}
+
+TEST_F(FlnRender, AMissingPictureLeavesItsPlaceWhite)
+{
+    const QImage band = render(fixture("example.fln"), {"--page", "1"});
+    EXPECT_TRUE(allWhite(band, QRect(0, 30, 401, 225)));
+    EXPECT_FALSE(allWhite(band, QRect(8, 10, 176, 17)));  // the text line
+    EXPECT_TRUE(allWhite(band, QRect(0, 0, 401, 10)));
+}
+
+TEST_F(FlnRender, ViewSizeAndBandsBelowThePage)
+{
+    const QImage small = render(fixture("example.fln"), {"--page", "1", "--view-inner", "200x50"});
+    EXPECT_EQ(small.size(), QSize(200, 50));
+    const QImage below = render(fixture("example.fln"), {"--page", "1", "--scroll", "17"});
+    EXPECT_TRUE(allWhite(below, below.rect()));
+}
+
+TEST_F(FlnRender, WindowsStyleNamesFindTheirPictures)
+{
+    // The same book beside pictures whose names differ in case from the tags.
+    ASSERT_TRUE(QFile::copy(sample("sample.fln"), dir.filePath("book.fln")));
+    ASSERT_TRUE(QFile::copy(sample("garden.bmp"), dir.filePath("GARDEN.BMP")));
+    ASSERT_TRUE(QFile::copy(sample("snow.bmp"), dir.filePath("Snow.Bmp")));
+    const QImage band = render(dir.filePath("book.fln"), {"--page", "1"});
+    EXPECT_TRUE(holds(band, {140, 94}, QImage(sample("garden.bmp")), {120, 90}));
+    const FlnRun check = runFln({"check", dir.filePath("book.fln")});
+    EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
+}

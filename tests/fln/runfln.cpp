@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "runfln.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+
+QJsonObject FlnRun::json() const
+{
+    return QJsonDocument::fromJson(out).object();
+}
+
+FlnRun runFln(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(FLN_PATH), args);
+    FlnRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(REDADAR_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+QString sample(const char* name)
+{
+    return QStringLiteral(REDADAR_SAMPLES "/") + QString::fromUtf8(name);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
