@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "commondialog.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace redadar::app {
+
+const QString CommonDialog::Filter = QStringLiteral("Folian Files(*.fln)|*.fln");
+
+namespace {
+
+// The part before the bar is what the dialog lists; it names its pattern in brackets.
+QString shownFilter()
+{
+    return CommonDialog::Filter.section(QLatin1Char('|'), 0, 0);
+}
+
+std::optional<QString> askPerson(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    return files.first();
+}
+
+}  // namespace
+
+void CommonDialog::setAnswerer(Answerer answerer)
+{
+    answerer_ = std::move(answerer);
+}
+
+void CommonDialog::configure(QFileDialog& dialog, Mode mode) const
+{
+    // The platform's own dialog would list and match names its own way.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // The program never asks for confirmation; replacing a file is safe (atomic save).
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilter(shownFilter());
+    // Books made on other systems are often named BOOK.FLN.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (mode == Mode::Open) {
+        dialog.setWindowTitle(QStringLiteral("開く"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setWindowTitle(QStringLiteral("保存"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    }
+    if (!FileName.isEmpty()) {
+        const QFileInfo current(FileName);
+        dialog.setDirectory(current.absolutePath());
+        dialog.selectFile(current.fileName());
+    }
+}
+
+bool CommonDialog::showOpen(QWidget* parent)
+{
+    return run(parent, Mode::Open);
+}
+
+bool CommonDialog::showSave(QWidget* parent)
+{
+    return run(parent, Mode::Save);
+}
+
+bool CommonDialog::run(QWidget* parent, Mode mode)
+{
+    QFileDialog dialog(parent);
+    configure(dialog, mode);
+    const std::optional<QString> chosen = answerer_ ? answerer_(dialog) : askPerson(dialog);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    FileName = *chosen;
+    return true;
+}
+
+}  // namespace redadar::app

@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "form1.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <climits>
+
+#include "app/pictureview.h"
+#include "app/stripzones.h"
+#include "document/bookfile.h"
+#include "view/pageselect.h"
+#include "view/viewport.h"
+
+namespace redadar::app {
+
+namespace {
+
+QString text(const std::u16string& s)
+{
+    return QString::fromStdU16String(s);
+}
+
+}  // namespace
+
+void Form1::flnopen()
+{
+    const QString previousPath = CommonDialog1.FileName;
+    if (!askFileName(CommonDialog::Mode::Open)) {
+        form4_.hide();
+        setWindowPointer(Pointer::Default);
+        return;
+    }
+    setWindowPointer(Pointer::Hourglass);
+    dialogs::Form4* loading = form4_.show();
+    const BookResult result = readBook(CommonDialog1.FileName, store_,
+        [loading](int percent, int barWidth) { loading->setProgress(percent, barWidth); });
+    form4_.unload();
+    setWindowPointer(Pointer::Arrow);
+    if (!result.ok) {
+        // The refused file must not become the path that overwrite-save replaces.
+        CommonDialog1.FileName = previousPath;
+        Text3->setText(QStringLiteral("開けませんでした: ") + QString::fromStdString(result.reason));
+        return;
+    }
+    Text3->setText(text(store_.htitle));
+    goindex();
+}
+
+void Form1::sinki()
+{
+    redadar::sinki(store_);
+    CommonDialog1.FileName.clear();
+    form2_.show();
+}
+
+void Form1::flnsave(std::int16_t over)
+{
+    setWindowPointer(Pointer::Hourglass);
+    if (over != 1 || CommonDialog1.FileName.isEmpty()) {
+        if (!askFileName(CommonDialog::Mode::Save)) {
+            setWindowPointer(Pointer::Arrow);
+            return;
+        }
+    }
+    const BookResult result = writeBook(CommonDialog1.FileName, store_);
+    setWindowPointer(Pointer::Arrow);
+    if (!result.ok)
+        Text3->setText(QStringLiteral("保存できませんでした: ") + QString::fromStdString(result.reason));
+}
+
+bool Form1::askFileName(CommonDialog::Mode mode)
+{
+    // The hourglass belongs to this window; the dialog gets an ordinary pointer.
+    const bool busy = pointer_ == Pointer::Hourglass;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool chosen = mode == CommonDialog::Mode::Open ? CommonDialog1.showOpen(this)
+                                                         : CommonDialog1.showSave(this);
+    if (busy)
+        QApplication::restoreOverrideCursor();
+    return chosen;
+}
+
+void Form1::goindex()
+{
+    view::goindex(store_);
+    Text2->setText(QStringLiteral("目次"));
+    visual();
+}
+
+void Form1::gopage(double xTwips)
+{
+    if (!view::gopage(store_, xTwips))
+        return;
+    Text4->setText(QStringLiteral("-") + text(numtext(store_.pageno)) + QStringLiteral(" -"));
+    VScroll1->setValue(0);
+    Text1->clear();
+    Text1->setFocus();
+    visual();
+}
+
+view::ViewMeasures Form1::measures() const
+{
+    view::ViewMeasures m;
+    m.outerWidth = geometry_.picture1.width;
+    m.innerWidth = Picture1->innerSize().width();
+    m.innerHeight = Picture1->innerSize().height();
+    return m;
+}
+
+void Form1::visual()
+{
+    ++visualCount_;
+    view::Drawing drawing = view::visual(store_, measures());
+    // Lowering the maximum below the value moves the value, which copies the old
+    // canvas once; the shadow(0) below replaces that.
+    VScroll1->setMaximum(static_cast<int>(std::clamp<std::int64_t>(drawing.scrollMax, 0, INT_MAX)));
+    Picture3.setDrawing(std::move(drawing), text(store_.docdir));
+    shadow(0);
+}
+
+void Form1::shadow(int per)
+{
+    ++shadowCount_;
+    Picture3.paintBand(Picture1->band(), view::bandTop(per));
+    Picture1->update();
+}
+
+void Form1::VScroll1_Change(int value)
+{
+    shadow(value);
+}
+
+void Form1::VScroll1_Scroll(int value)
+{
+    shadow(value);
+}
+
+void Form1::Picture1_KeyDown(int qtKey)
+{
+    const int keyCode = qtKey == Qt::Key_Down ? view::kKeyDown
+                      : qtKey == Qt::Key_Up   ? view::kKeyUp
+                                              : 0;
+    if (keyCode == 0)
+        return;
+    for (int value : view::arrowKeyValues(keyCode, VScroll1->maximum(), VScroll1->value()))
+        VScroll1->setValue(value);
+}
+
+void Form1::Image1_MouseDown(int x)
+{
+    switch (fileStripZone(stripTwips(x))) {
+    case FileZone::New: sinki(); break;
+    case FileZone::Open: flnopen(); break;
+    case FileZone::Save: flnsave(1); break;
+    case FileZone::None: break;
+    }
+}
+
+void Form1::Image3_MouseDown(int x)
+{
+    gopage(stripTwips(x));
+}
+
+void Form1::Image2_Click()
+{
+    form6_.show();
+}
+
+}  // namespace redadar::app

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace redadar::app {
+
+// A static toolbar picture that reports presses of any button and completed clicks.
+// It has no pressed or hover look.
+class PictureStrip : public QWidget {
+    Q_OBJECT
+public:
+    PictureStrip(const QPixmap& picture, QWidget* parent = nullptr);
+
+    QPixmap picture() const { return picture_; }
+
+signals:
+    // A button went down at pixel x across the strip.
+    void pressed(Qt::MouseButton button, int x);
+    // Press and release of the same button, released over the strip.
+    void clicked(Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap picture_;
+    Qt::MouseButton held_ = Qt::NoButton;
+};
+
+}  // namespace redadar::app

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <QFrame>
+#include <QImage>
+
+namespace redadar::app {
+
+// The page view: a box with a 2-pixel sunken border that repaints itself from a
+// persistent image of its inner size (the band that shadow copies in).
+class PictureView : public QFrame {
+    Q_OBJECT
+public:
+    static constexpr int kBorder = 2;
+
+    explicit PictureView(QWidget* parent = nullptr);
+
+    QSize innerSize() const;
+
+    // The persistent image, made to the inner size first if that changed.
+    QImage& band();
+
+signals:
+    // Pointer position in the view's pixels, from its inner top-left corner.
+    void pointerMoved(QPoint position);
+    void keyDown(int qtKey);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QImage band_;
+};
+
+}  // namespace redadar::app

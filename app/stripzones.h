@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+namespace redadar::app {
+
+// The three buttons of the file strip Image1.
+enum class FileZone { None, New, Open, Save };
+
+// Which button a press at xTwips from the strip's left edge hits. Exactly 340 and
+// exactly 680 hit none.
+FileZone fileStripZone(double xTwips);
+
+// A press position on a picture strip: the pixel's left edge, in twips.
+inline double stripTwips(int pixelX) { return pixelX * 15.0; }
+
+}  // namespace redadar::app

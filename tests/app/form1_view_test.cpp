@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include "app/pictureview.h"
+#include "app/picturestrip.h"
+#include "windowtest.h"
+
+namespace redadar::apptest {
+namespace {
+
+class ViewTest : public WindowTest {
+protected:
+    // Index: one picture estimate of 1010 pixels (vheight 1030, scroll maximum 77).
+    // Page 1: a long text element. Page 2: an estimate far past 32767 steps.
+    QString writeTallBook()
+    {
+        const QByteArray text(2000, 'x');
+        QByteArray bytes = bookBytes({"<Redadar Document 1.0>", "<head>", "<title=\"Tall\">",
+                                      "<wrote\"\">", "<HMpages=\"2\">", "<HMindex=\"0\">",
+                                      "<DATE=\"\">", "</head>", "<index>",
+                                      "<img src=\"none.bmp\" height=\"1010\" width=\"10\">",
+                                      "</index>", "<page 1>",
+                                      "<font color=\"#000000\" size=\"12\">"});
+        bytes += text + "\r\n";
+        bytes += bookBytes({"</font>", "</page 1>", "<page 2>",
+                            "<img src=\"none.bmp\" height=\"400000\" width=\"1\">", "</page 2>"});
+        const QString path = tempPath(QStringLiteral("tall.fln"));
+        writeBytes(path, bytes);
+        return path;
+    }
+
+    void press(const char* strip, int x, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mouseClick(child<app::PictureStrip>(strip), button, {}, QPoint(x, 11));
+    }
+
+    QScrollBar* bar() const { return child<QScrollBar>("VScroll1"); }
+};
+
+TEST_F(ViewTest, PageTurnsStopAtTheFirstAndLastPage)
+{
+    openBook(fixturePath("example.fln"));  // two pages
+    auto* text1 = child<QPlainTextEdit>("Text1");
+
+    struct Step { int x; Qt::MouseButton button; int page; const char* field; bool turns; };
+    const std::vector<Step> steps = {
+        {22, Qt::LeftButton, 0, "", false},        // on the index the previous arrow does nothing
+        {23, Qt::LeftButton, 1, "- 1 -", true},
+        {45, Qt::RightButton, 2, "- 2 -", true},
+        {40, Qt::MiddleButton, 2, "- 2 -", false}, // the page count stops the next arrow
+        {0, Qt::RightButton, 1, "- 1 -", true},
+        {22, Qt::MiddleButton, 1, "- 1 -", false}, // page 1 never leads back to the index
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.x);
+        text1->setPlainText(QStringLiteral("notes"));
+        child<QWidget>("Picture1")->setFocus();
+        const int visuals = form->visualCount();
+        press("Image3", s.x, s.button);
+        EXPECT_EQ(store.pageno, s.page);
+        EXPECT_EQ(fieldText("Text4"), QString::fromUtf8(s.field));
+        EXPECT_EQ(fieldText("Text2"), QStringLiteral("目次"));
+        EXPECT_EQ(form->visualCount(), visuals + (s.turns ? 1 : 0));
+        EXPECT_EQ(text1->toPlainText().isEmpty(), s.turns);
+        EXPECT_EQ(form->focusWidget() == text1, s.turns);
+    }
+}
+
+TEST_F(ViewTest, PageTurnShowsTheNewPageFromItsTop)
+{
+    openBook(writeTallBook());
+    ASSERT_EQ(bar()->maximum(), 77);
+    bar()->setValue(30);
+    const QImage index = viewBand();
+    press("Image3", 30);
+    EXPECT_EQ(store.pageno, 1);
+    EXPECT_EQ(bar()->value(), 0);
+    EXPECT_NE(viewBand(), index);
+    EXPECT_FALSE(allWhite(viewBand()));
+}
+
+TEST_F(ViewTest, ScrollMaximumIsNotCappedAt32767)
+{
+    openBook(writeTallBook());
+    press("Image3", 30);
+    press("Image3", 30);
+    ASSERT_EQ(store.pageno, 2);
+    EXPECT_EQ(store.vheight, 400020);
+    EXPECT_EQ(bar()->maximum(), 39976);  // (400020 - 255) / 10, truncated
+    bar()->setValue(39976);
+    EXPECT_EQ(bar()->value(), 39976);
+    EXPECT_TRUE(allWhite(viewBand()));  // the picture is missing: nothing drawn
+}
+
+TEST_F(ViewTest, ArrowKeysOnTheViewFollowTheFourRules)
+{
+    openBook(writeTallBook());
+    ASSERT_EQ(bar()->maximum(), 77);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* view = child<QWidget>("Picture1");
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_EQ(QApplication::focusWidget(), view);
+
+    struct Case { int start; Qt::Key key; std::vector<int> values; };
+    const std::vector<Case> cases = {
+        {70, Qt::Key_Down, {75, 77}}, {67, Qt::Key_Down, {72}}, {77, Qt::Key_Down, {}},
+        {9, Qt::Key_Up, {4, 0}},      {10, Qt::Key_Up, {5}},    {0, Qt::Key_Up, {}},
+        {30, Qt::Key_Left, {}},       {30, Qt::Key_PageDown, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        bar()->setValue(c.start);
+        QSignalSpy changes(bar(), &QScrollBar::valueChanged);
+        const int shadows = form->shadowCount();
+        QTest::keyClick(view, c.key);
+        std::vector<int> seen;
+        for (const QList<QVariant>& change : changes)
+            seen.push_back(change.at(0).toInt());
+        EXPECT_EQ(seen, c.values);
+        // Each change copies the band once, with no new layout.
+        EXPECT_EQ(form->shadowCount(), shadows + static_cast<int>(c.values.size()));
+    }
+}
+
+TEST_F(ViewTest, ArrowKeysDoNothingOnAPageThatFits)
+{
+    openBook(fixturePath("example.fln"));
+    ASSERT_EQ(bar()->maximum(), 0);
+    auto* view = child<QWidget>("Picture1");
+    const int shadows = form->shadowCount();
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(bar()->value(), 0);
+    EXPECT_EQ(form->shadowCount(), shadows);
+}
+
+QRect thumbRect(QScrollBar* bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.subControls = QStyle::SC_All;
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                        QStyle::SC_ScrollBarSlider, bar);
+}
+
+TEST_F(ViewTest, DraggedThumbRecopiesTheBandAtEveryMoveWithoutLayout)
+{
+    openBook(writeTallBook());
+    press("Image3", 30);  // the long text page
+    ASSERT_GT(bar()->maximum(), 20);
+    const QImage top = viewBand();
+    const int visuals = form->visualCount();
+    const int shadows = form->shadowCount();
+
+    const QPoint grip = thumbRect(bar()).center();
+    QTest::mousePress(bar(), Qt::LeftButton, {}, grip);
+    int moves = 0;
+    int lastPosition = bar()->sliderPosition();
+    for (int dy = 4; dy <= 40; dy += 4) {
+        QTest::mouseMove(bar(), grip + QPoint(0, dy));
+        if (bar()->sliderPosition() != lastPosition) {
+            lastPosition = bar()->sliderPosition();
+            ++moves;
+            EXPECT_EQ(form->shadowCount(), shadows + moves);
+        }
+    }
+    ASSERT_GT(moves, 3);
+    EXPECT_NE(viewBand(), top);
+    QTest::mouseRelease(bar(), Qt::LeftButton, {}, grip + QPoint(0, 40));
+    EXPECT_EQ(bar()->value(), lastPosition);
+    EXPECT_EQ(form->visualCount(), visuals);
+}
+
+TEST_F(ViewTest, VisualLowersAValueAboveTheNewMaximum)
+{
+    openBook(writeTallBook());
+    bar()->setValue(60);
+    openBook(fixturePath("example.fln"));
+    EXPECT_EQ(bar()->maximum(), 0);
+    EXPECT_EQ(bar()->value(), 0);
+    EXPECT_FALSE(allWhite(viewBand()));
+}
+
+}  // namespace
+}  // namespace redadar::apptest
