@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+//
+// Opening the ~48 MB book through the main window (file dialog answered, loading
+// window shown and advanced, index laid out and shown) against the core open alone.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <optional>
+
+#include "app/form1.h"
+#include "bookmaker.h"
+#include "document/bookfile.h"
+#include "ratio.h"
+
+namespace {
+
+void CoreOpen(benchmark::State& state)
+{
+    const QString path = benchmarkBook();
+    for (auto _ : state) {
+        redadar::docstore store;
+        const auto r = redadar::readBook(path, store);
+        if (!r.ok)
+            state.SkipWithError(r.reason.c_str());
+        benchmark::DoNotOptimize(store.doctext.data());
+    }
+}
+
+void WindowOpen(benchmark::State& state)
+{
+    const QString path = benchmarkBook();
+    redadar::docstore store;
+    redadar::app::Form1 window(store);
+    window.commonDialog().setAnswerer([&](QFileDialog&) { return std::optional<QString>(path); });
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        window.flnopen();
+        if (store.doctext.empty())
+            state.SkipWithError("the book did not open");
+        // Unloaded dialogs go on the next turn of the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+BENCHMARK(CoreOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return runWithRatios(argc, argv, {{"WindowOpen", "CoreOpen"}}, {1.5});
+}
