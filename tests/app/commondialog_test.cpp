@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/commondialog.h"
+#include "windowtest.h"
 
 namespace redadar::apptest {
 namespace {

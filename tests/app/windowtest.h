@@ -15,10 +15,17 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "app/form1.h"
 #include "document/docstore.h"
+
+// Readable failure messages for texts and lists of texts.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace redadar::apptest {
 
