@@ -3,6 +3,8 @@
 #include "form1.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -12,6 +14,7 @@
 
 #include "app/pictureview.h"
 #include "app/stripzones.h"
+#include "dialogs/qtext.h"
 #include "document/bookfile.h"
 #include "view/pageselect.h"
 #include "view/viewport.h"
@@ -22,7 +25,18 @@ namespace {
 
 QString text(const std::u16string& s)
 {
-    return QString::fromStdU16String(s);
+    return dialogs::toQString(s);
+}
+
+// A window shown just now is painted only once the display has mapped it, and the load
+// that follows keeps the thread busy; so wait for that moment, handling no user input.
+void waitUntilExposed(QWidget* window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+    } while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 250);
 }
 
 }  // namespace
@@ -37,9 +51,13 @@ void Form1::flnopen()
     }
     setWindowPointer(Pointer::Hourglass);
     dialogs::Form4* loading = form4_.show();
+    waitUntilExposed(loading);
     const BookResult result = readBook(CommonDialog1.FileName, store_,
         [loading](int percent, int barWidth) { loading->setProgress(percent, barWidth); });
     form4_.unload();
+    // Gone at once rather than at the next turn of the event loop, so that the window
+    // system hands the activation straight back.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     setWindowPointer(Pointer::Arrow);
     if (!result.ok) {
         // The refused file must not become the path that overwrite-save replaces.

@@ -16,6 +16,8 @@ namespace redadar::dialogs {
 Form4::Form4(QWidget* parent) : Dialog(parent, QSize(265, 62), Border::ToolWindow)
 {
     setWindowTitle(QStringLiteral("Now Loading..."));
+    // Nothing in it takes input, so it leaves the activation with the main window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
 
     Label1 = new QLabel(QStringLiteral("Now loading Redadar File..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
