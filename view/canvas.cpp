@@ -12,9 +12,9 @@
  * (an interval tree). paintBand asks the tree for the intervals that meet the band,
  * which costs the logarithm of the number of operations plus the hits, whatever the
  * page's height, then paints the hits in drawing order, clipped to the band and to the
- * canvas's inner area. Since every operation is drawn at integer pixel positions, a
- * band painted this way holds the pixels that painting the whole canvas and copying
- * the band would give.
+ * canvas's inner area. Since every operation is drawn at integer pixel positions (a
+ * text pen is rounded, halves to even, like a picture's corner), a band painted this
+ * way holds the pixels that painting the whole canvas and copying the band would give.
  */
 
 #include "view/canvas.h"
@@ -22,9 +22,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
+#include <QStaticText>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,6 +53,10 @@ constexpr qsizetype kPictureBudget = qsizetype(256) << 20;
 // The design font is 12 pt at 96 dpi; painting uses its pixel size so the page does
 // not change with the screen's resolution.
 constexpr int kPagePixelSize = 16;
+
+// Shaping a line costs several times more than drawing its glyphs, so the lines drawn
+// last are kept shaped; a band of the tallest view shows far fewer.
+constexpr std::size_t kShapedLines = 1024;
 
 constexpr std::int64_t kFar = std::int64_t(1) << 60;
 
@@ -181,8 +187,14 @@ struct PageCanvas::Impl {
     std::vector<Span> spans;             // sorted by top
     std::vector<std::int64_t> maxBottom; // per node of the implicit tree
     QFont font;
-    int ascent = 0;
     int lineBox = 0;
+
+    struct ShapedLine {
+        QStaticText text;
+        std::uint64_t used = 0;
+    };
+    mutable std::unordered_map<std::uint32_t, ShapedLine> shaped;
+    mutable std::uint64_t paints = 0;
 
     std::int64_t innerWidth() const { return std::max(0, drawing.canvasWidth - 4); }
     std::int64_t innerHeight() const { return std::max<std::int64_t>(0, drawing.canvasHeight - 4); }
@@ -193,6 +205,7 @@ struct PageCanvas::Impl {
     void query(std::size_t lo, std::size_t hi, std::int64_t top, std::int64_t bottom,
                std::vector<std::uint32_t>& hits) const;
     std::optional<Span> spanOf(std::uint32_t op) const;
+    const QStaticText& shapedLine(std::uint32_t op) const;
 };
 
 void PageCanvas::Impl::loadPictures(const QString& docdir)
@@ -297,12 +310,38 @@ void PageCanvas::Impl::query(std::size_t lo, std::size_t hi, std::int64_t top,
     }
 }
 
+const QStaticText& PageCanvas::Impl::shapedLine(std::uint32_t i) const
+{
+    auto found = shaped.find(i);
+    if (found == shaped.end()) {
+        if (shaped.size() >= kShapedLines) {
+            // Drop the older half; what this band has drawn so far is already painted.
+            std::vector<std::uint64_t> ages;
+            for (const auto& [op, line] : shaped)
+                ages.push_back(line.used);
+            std::nth_element(ages.begin(), ages.begin() + ages.size() / 2, ages.end());
+            const std::uint64_t middle = ages[ages.size() / 2];
+            std::erase_if(shaped, [&](const auto& entry) { return entry.second.used < middle; });
+            if (shaped.size() >= kShapedLines)
+                shaped.clear();
+        }
+        QStaticText text(toQString(drawing.ops[i].text));
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), font);
+        found = shaped.emplace(i, ShapedLine{std::move(text), 0}).first;
+    }
+    found->second.used = paints;
+    return found->second.text;
+}
+
 PageCanvas::PageCanvas() : d(std::make_unique<Impl>())
 {
-    d->font = pageFont();
+    // Painting names the face the substitution found: the same glyphs, without the
+    // substitution's look-up on every line.
+    d->font = QFont(QFontInfo(pageFont()).family());
     d->font.setPixelSize(kPagePixelSize);
     const QFontMetrics metrics(d->font);
-    d->ascent = metrics.ascent();
     d->lineBox = std::max(metrics.height(), kPagePixelSize);
 }
 
@@ -311,6 +350,7 @@ PageCanvas::~PageCanvas() = default;
 void PageCanvas::setDrawing(Drawing drawing, const QString& docdir)
 {
     d->drawing = std::move(drawing);
+    d->shaped.clear();
     d->loadPictures(docdir);
     d->index();
 }
@@ -337,20 +377,24 @@ void PageCanvas::paintBand(QImage& target, std::int64_t top) const
     d->query(0, d->spans.size(), shownTop, shownBottom, hits);
     if (hits.empty()) return;
     std::sort(hits.begin(), hits.end());
+    ++d->paints;
 
     QPainter painter(&target);
-    painter.setClipRect(QRect(0, int(shownTop - top), int(shownWidth), int(shownBottom - shownTop)));
+    painter.setClipRect(
+        QRect(0, int(shownTop - top), int(shownWidth), int(shownBottom - shownTop)));
     painter.setFont(d->font);
     painter.setPen(Qt::black);
     for (const std::uint32_t i : hits) {
         const DrawOp& op = d->drawing.ops[i];
         if (op.kind == DrawOp::Kind::Text) {
             const std::int64_t x = clampRow(roundHalfEven(op.x));
-            const std::int64_t y = clampRow(roundHalfEven(op.y)) - top + d->ascent;
+            const std::int64_t y = clampRow(roundHalfEven(op.y)) - top;
             // A line lies wholly left of the canvas long before x leaves int range.
             const std::int64_t reach = std::int64_t(op.text.size() + 1) * 4 * kPagePixelSize;
             if (x + reach <= 0) continue;
-            painter.drawText(QPoint(int(x), int(y)), toQString(op.text));
+            // A static text is placed by its top, as the pen is: the baseline falls at
+            // y + ascent.
+            painter.drawStaticText(QPoint(int(x), int(y)), d->shapedLine(i));
         } else {
             const QImage& picture = d->pictures[std::size_t(d->pictureOf[i])];
             const int w = int(std::min<std::int64_t>(op.w, picture.width()));

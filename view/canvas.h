@@ -31,6 +31,7 @@ QFont pageFont();
 
 // The canvas of one laid-out page. It keeps the drawing and its pictures and paints
 // any band of rows on request, so memory stays bounded however tall the page is.
+// Made and used where a QGuiApplication exists (it needs the fonts).
 class PageCanvas {
 public:
     PageCanvas();

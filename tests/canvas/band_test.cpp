@@ -229,3 +229,29 @@ TEST_F(Band, AMillionRowsDownLooksLikeTheTop)
     show(ops, 1'000'500);
     EXPECT_EQ(band(canvas, 999'090), nearTop);
 }
+
+TEST_F(Band, RepaintingAfterManyBandsOrANewDrawingShowsTheRightLines)
+{
+    // More lines than the canvas keeps shaped, each one different.
+    std::vector<DrawOp> ops;
+    for (int line = 0; line < 3000; ++line)
+        ops.push_back(
+            textOp(8, 10 + 16 * line, u"第" + QString::number(line).toStdU16String() + u"行"));
+    show(ops, 10 + 16 * 3000);
+    const QImage first = band(canvas, 0);
+    for (std::int64_t top = 0; top < 16 * 3000; top += 250)
+        band(canvas, top);
+    EXPECT_EQ(band(canvas, 0), first);
+
+    PageCanvas fresh;
+    fresh.setDrawing(drawingOf(ops, 10 + 16 * 3000), folder.docdir());
+    EXPECT_EQ(band(fresh, 24'000), band(canvas, 24'000));
+
+    // The same operations with other texts: nothing of the old lines remains.
+    for (DrawOp& op : ops)
+        op.text += u"改";
+    show(ops, 10 + 16 * 3000);
+    fresh.setDrawing(drawingOf(ops, 10 + 16 * 3000), folder.docdir());
+    EXPECT_EQ(band(canvas, 0), band(fresh, 0));
+    EXPECT_NE(band(canvas, 0), first);
+}

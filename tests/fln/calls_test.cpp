@@ -24,7 +24,8 @@ TEST(FlnResave, WritesTheWritersLayoutBackByteForByte)
 TEST(FlnResave, AnUnwritablePlaceFailsWithItsReason)
 {
     QTemporaryDir dir;
-    const FlnRun run = runFln({"resave", fixture("example.fln"), dir.filePath("no/such/folder.fln")});
+    const FlnRun run =
+        runFln({"resave", fixture("example.fln"), dir.filePath("no/such/folder.fln")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.isEmpty());
 }
@@ -38,7 +39,8 @@ TEST(FlnCalls, ARefusedBookExitsOneWithItsReason)
             const FlnRun run = runFln({command, book});
             EXPECT_EQ(run.exitCode, 1) << command << " " << book.toStdString();
             EXPECT_TRUE(run.out.isEmpty()) << command;
-            EXPECT_TRUE(run.err.contains(QFileInfo(book).fileName().toUtf8())) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(QFileInfo(book).fileName().toUtf8()))
+                << run.err.toStdString();
         }
     }
     EXPECT_TRUE(runFln({"segments", fixture("fln/refused.fln")})

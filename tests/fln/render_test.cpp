@@ -24,7 +24,8 @@ bool allWhite(const QImage& image, const QRect& area)
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             if (image.pixel(at.x() + x, at.y() + y) != picture.pixel(x, y))
-                return ::testing::AssertionFailure() << "differs at picture pixel " << x << "," << y;
+                return ::testing::AssertionFailure()
+                       << "differs at picture pixel " << x << "," << y;
     return ::testing::AssertionSuccess();
 }
 

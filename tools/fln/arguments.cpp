@@ -89,7 +89,8 @@ QString usageText()
         "  fln segments BOOK\n"
         "  fln page BOOK [--page N]\n"
         "  fln layout BOOK [--page N] [--view-width U] [--view-inner WxH]\n"
-        "  fln render BOOK [--page N] [--scroll STEP] [--view-width U] [--view-inner WxH] -o OUT.png\n"
+        "  fln render BOOK [--page N] [--scroll STEP] [--view-width U] [--view-inner WxH]"
+        " -o OUT.png\n"
         "  fln check BOOK\n"
         "  fln resave BOOK OUT\n"
         "Page 0 is the index (the default). Defaults: --view-width 401.02 --view-inner 401x255.\n");
@@ -142,9 +143,10 @@ std::variant<Arguments, HelpWanted, UsageError> parseArguments(const QStringList
         if (auto error = applyOption(a, name, value))
             return *error;
     }
-    if (a.files.size() != shape->files)
-        return UsageError{a.command + " takes " +
-                          (shape->files == 1 ? QStringLiteral("one book") : QStringLiteral("BOOK and OUT"))};
+    if (a.files.size() != shape->files) {
+        const QString wanted = shape->files == 1 ? "one book" : "BOOK and OUT";
+        return UsageError{a.command + " takes " + wanted};
+    }
     if (shape->needsOutput && a.output.isEmpty())
         return UsageError{a.command + " needs -o OUT.png"};
     return a;

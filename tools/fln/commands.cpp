@@ -42,7 +42,8 @@ int fail(const QString& file, const QString& reason)
 std::unique_ptr<redadar::docstore> readOrReport(const QString& path)
 {
     auto store = std::make_unique<redadar::docstore>();
-    const redadar::BookResult result = redadar::readBook(QFileInfo(path).absoluteFilePath(), *store);
+    const redadar::BookResult result =
+        redadar::readBook(QFileInfo(path).absoluteFilePath(), *store);
     if (!result.ok) {
         fail(path, QString::fromStdString(result.reason));
         return nullptr;

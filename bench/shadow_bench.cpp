@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+//
+// shadow's cost: painting one band of the 401 x 255 view from a recorded drawing.
+// 1. A band of a page of 9000 segments (3000 font elements of Japanese text), against
+//    a plain copy of as many pixels: what a band costs beyond the block copy it stands
+//    for. Goal at most 100: about 1.5 ms, a tenth of a frame while the thumb is dragged.
+// 2. The same band content on a page a million rows tall and on one a thousand rows
+//    tall: the row index must make both cost the same (ratio at most 1.2).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "view/canvas.h"
+#include "view/layout.h"
+
+namespace {
+
+using redadar::view::Drawing;
+using redadar::view::PageCanvas;
+
+constexpr int kViewWidth = 401;
+constexpr int kViewHeight = 255;
+
+// A page of font elements (tag, Japanese text run, "/font") laid out as visual does.
+Drawing fontPage(int elements, std::size_t characters)
+{
+    std::u16string run;
+    while (run.size() < characters)
+        run += u"庭の梅が白く咲き、冷たい風の中に甘い匂いがまじっている。";
+    run.resize(characters);
+    std::u16string pagetext;
+    redadar::LengthTable pagelen{};
+    std::size_t k = 1;
+    auto add = [&](std::u16string_view segment) {
+        pagetext += segment;
+        pagelen[k++] = static_cast<std::int16_t>(segment.size());
+    };
+    add(u"p align=\"l\"");
+    for (int i = 0; i < elements; ++i) {
+        add(u"font color=\"#000000\" size=\"12\"");
+        add(run);
+        add(u"/font");
+    }
+    pagelen[k] = 7;  // the closing marker, as page selection leaves it
+    return redadar::view::layoutPage(pagetext, pagelen, redadar::view::ViewMeasures{});
+}
+
+void paintBands(benchmark::State& state, const Drawing& drawing, std::int64_t top)
+{
+    PageCanvas canvas;
+    canvas.setDrawing(drawing, QString());
+    QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        canvas.paintBand(view, top);
+        benchmark::DoNotOptimize(view.constBits());
+    }
+    state.counters["canvas_rows"] = double(drawing.canvasHeight);
+}
+
+// 9000 segments: an alignment tag and 2999 elements of 60 characters (3 lines each).
+void BM_Band9000Segments(benchmark::State& state)
+{
+    static const Drawing page = fontPage(2999, 60);
+    paintBands(state, page, page.canvasHeight / 2 / 10 * 10);
+}
+
+void BM_PlainCopy(benchmark::State& state)
+{
+    QImage canvas(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        std::memcpy(view.bits(), canvas.constBits(), std::size_t(canvas.sizeInBytes()));
+        benchmark::DoNotOptimize(view.constBits());
+    }
+}
+
+// Elements of 500 characters: 21 lines, 346 rows each. 3000 of them make about a
+// million rows, 3 about a thousand; both bands start 150 rows into an element.
+constexpr std::int64_t kElementRows = 16 * 21 + 10;
+
+void BM_BandMillionRows(benchmark::State& state)
+{
+    static const Drawing page = fontPage(3000, 500);
+    paintBands(state, page, 10 + 1500 * kElementRows + 150);
+}
+
+void BM_BandThousandRows(benchmark::State& state)
+{
+    static const Drawing page = fontPage(3, 500);
+    paintBands(state, page, 10 + 1 * kElementRows + 150);
+}
+
+BENCHMARK(BM_Band9000Segments);
+BENCHMARK(BM_PlainCopy);
+BENCHMARK(BM_BandMillionRows);
+BENCHMARK(BM_BandThousandRows);
+
+// The machine may be busy with other work: each benchmark runs in several rounds,
+// interleaved in random order, and a ratio compares the medians of the rounds.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void printRatio(const std::string& subject, const std::string& baseline, double goal)
+    {
+        const double a = median(subject);
+        const double b = median(baseline);
+        if (a <= 0 || b <= 0)
+            return;
+        std::printf("ratio %s / %s = %.3f (medians of %zu rounds; goal at most %.2f)%s\n",
+                    subject.c_str(), baseline.c_str(), a / b, times_[subject].size(), goal,
+                    a / b <= goal ? "" : "  MISSED");
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times_;
+
+    double median(const std::string& name)
+    {
+        std::vector<double> t = times_[name];
+        if (t.empty())
+            return 0;
+        std::sort(t.begin(), t.end());
+        return t[t.size() / 2];
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+
+    // Rounds and interleaving unless the command line says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    std::string rounds = "--benchmark_repetitions=9";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i)
+        chosen = chosen || std::strstr(argv[i], "repetitions") != nullptr;
+    if (!chosen) {
+        args.push_back(rounds.data());
+        args.push_back(interleave.data());
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printRatio("BM_Band9000Segments", "BM_PlainCopy", 100.0);
+    reporter.printRatio("BM_BandMillionRows", "BM_BandThousandRows", 1.2);
+    return 0;
+}
