@@ -50,8 +50,6 @@ TEST_F(FilesTest, OpenTheExampleBook)
 TEST_F(FilesTest, OpenTheSampleBookAfterTheExample)
 {
     const QString sample = samplePath("sample.fln");
-    if (!QFile::exists(sample))
-        GTEST_SKIP() << "samples/sample.fln is not there yet";
     openBook(fixturePath("example.fln"));
     openBook(sample);
 

@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+//
+// Books made to hurt: each leaves the window running with a clear outcome.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScrollBar>
+
+#include <sys/stat.h>
+
+#include "windowtest.h"
+
+namespace redadar::apptest {
+namespace {
+
+using HostileTest = WindowTest;
+
+const char* const kHead[] = {"<Redadar Document 1.0>", "<head>", "<title=\"T\">", "<wrote\"\">",
+                             "<HMpages=\"1\">", "<HMindex=\"0\">", "<DATE=\"\">"};
+
+QByteArray book(std::initializer_list<QByteArray> indexSegments)
+{
+    QByteArray bytes;
+    for (const char* line : kHead)
+        bytes += QByteArray(line) + "\r\n";
+    bytes += "<index>\r\n";
+    for (const QByteArray& line : indexSegments)
+        bytes += line + "\r\n";
+    bytes += "</index>\r\n";
+    return bytes;
+}
+
+TEST_F(HostileTest, AnEstimateBeyond32BitsStaysScrollable)
+{
+    // Two pictures whose heights add up past 2^31 pixels.
+    const QString path = tempPath("tall.fln");
+    writeBytes(path, book({"<img src=\"none.bmp\" height=\"2000000000\" width=\"10\">",
+                           "<img src=\"none.bmp\" height=\"2000000000\" width=\"10\">"}));
+    openBook(path);
+    EXPECT_EQ(fieldText("Text3"), QStringLiteral("T"));
+    EXPECT_EQ(store.vheight, INT32_MAX);
+    auto* bar = child<QScrollBar>("VScroll1");
+    EXPECT_GT(bar->maximum(), 32767);
+    bar->setValue(bar->maximum());
+    EXPECT_TRUE(allWhite(viewBand()));
+}
+
+TEST_F(HostileTest, APictureOfAbsurdSizeIsRefusedNotAllocated)
+{
+    // A real bitmap header that claims 100000 x 100000 pixels.
+    QByteArray bmp(54, '\0');
+    auto put32 = [&bmp](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 100000);
+    put32(22, 100000);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    writeBytes(tempPath("huge.bmp"), bmp);
+    const QString path = tempPath("huge.fln");
+    writeBytes(path, book({"<p align=\"l\">",
+                           "<img src=\"huge.bmp\" height=\"5000\" width=\"5000\">"}));
+    QElapsedTimer timer;
+    timer.start();
+    openBook(path);
+    EXPECT_LT(timer.elapsed(), 20000);
+    EXPECT_EQ(fieldText("Text2"), QStringLiteral("目次"));
+    EXPECT_TRUE(allWhite(viewBand()));
+}
+
+TEST_F(HostileTest, APictureThatIsAFolderOrAPipeDrawsNothing)
+{
+    QDir(temp.path()).mkdir("folder.bmp");
+    ASSERT_EQ(mkfifo(tempPath("pipe.bmp").toLocal8Bit().constData(), 0600), 0);
+    const QString path = tempPath("odd.fln");
+    writeBytes(path, book({"<img src=\"folder.bmp\" height=\"50\" width=\"50\">",
+                           "<img src=\"pipe.bmp\" height=\"50\" width=\"50\">"}));
+    openBook(path);  // must not block on the pipe
+    EXPECT_EQ(store.vheight, 10 + 60 + 60);
+    EXPECT_TRUE(allWhite(viewBand()));
+}
+
+TEST_F(HostileTest, AUtf8BookWithAByteOrderMarkIsRefusedWithAReason)
+{
+    openBook(fixturePath("example.fln"));
+    const std::u16string before = store.doctext;
+    const QString path = tempPath("utf8.fln");
+    writeBytes(path, "\xEF\xBB\xBF" + book({"<font color=\"#000000\" size=\"12\">", "日本語", "</font>"}));
+    openBook(path);
+    EXPECT_TRUE(fieldText("Text3").startsWith(QStringLiteral("開けませんでした: ")));
+    EXPECT_GT(fieldText("Text3").size(), 10);
+    EXPECT_EQ(store.doctext, before);
+    EXPECT_EQ(form->commonDialog().FileName, fixturePath("example.fln"));
+}
+
+}  // namespace
+}  // namespace redadar::apptest
