@@ -9,11 +9,11 @@
 #include <QSaveFile>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 #include "bookjson.h"
 #include "document/bookfile.h"
+#include "picturelookup.h"
 #include "problems.h"
 #include "segmentkinds.h"
 #include "view/canvas.h"
@@ -67,15 +67,9 @@ int layout(redadar::docstore& store, const Arguments& a)
 {
     selectPage(store, a.page);
     const redadar::view::Drawing drawing = redadar::view::visual(store, a.measures);
-    const QString docdir = toQString(store.docdir);
-    std::map<std::u16string, bool> known;
+    PictureLookup pictures(toQString(store.docdir));
     auto found = [&](const std::u16string& name) {
-        auto it = known.find(name);
-        if (it == known.end()) {
-            const auto path = redadar::view::resolvePicture(docdir, name);
-            it = known.emplace(name, path && !redadar::view::loadPicture(*path).isNull()).first;
-        }
-        return it->second;
+        return pictures.find(name).verdict == PictureLookup::Verdict::Found;
     };
     print(layoutJson(drawing, found));
     return 0;

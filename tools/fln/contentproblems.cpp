@@ -71,9 +71,9 @@ Attribute attribute(std::u16string_view tag, std::u16string_view word, std::size
 
 class PageChecker {
 public:
-    PageChecker(const BookSegments& book, int close, const QString& docdir,
+    PageChecker(const BookSegments& book, int close, PictureLookup& pictures,
                 std::vector<Problem>& out)
-        : book_(book), close_(close), docdir_(docdir), out_(out)
+        : book_(book), close_(close), pictures_(pictures), out_(out)
     {
     }
 
@@ -93,7 +93,7 @@ public:
 private:
     const BookSegments& book_;
     int close_;
-    QString docdir_;
+    PictureLookup& pictures_;
     std::vector<Problem>& out_;
     const redadar::view::ViewMeasures view_{};
 
@@ -136,15 +136,12 @@ private:
             at(n, "picture name leaves the book's folder: " + text(name));
             return;
         }
-        const std::optional<QString> path = redadar::view::resolvePicture(docdir_, name);
-        if (!path) {
+        const PictureLookup::Answer& picture = pictures_.find(name);
+        if (picture.verdict == PictureLookup::Verdict::Missing)
             at(n, "picture not found: " + text(name));
-            return;
-        }
-        const QImage picture = redadar::view::loadPicture(*path);
-        if (picture.isNull())
+        else if (picture.verdict == PictureLookup::Verdict::Unreadable)
             at(n, "picture cannot be read: " + text(name));
-        else if (rw > picture.width() || rh > picture.height())
+        else if (rw > picture.size.width() || rh > picture.size.height())
             at(n, "picture is smaller than its tag; the rest stays blank: " + text(name));
     }
 
@@ -180,10 +177,10 @@ private:
 
 }  // namespace
 
-void findContentProblems(const BookSegments& book, int first, int close, const QString& docdir,
-                         std::vector<Problem>& out)
+void findContentProblems(const BookSegments& book, int first, int close,
+                         PictureLookup& pictures, std::vector<Problem>& out)
 {
-    PageChecker page(book, close, docdir, out);
+    PageChecker page(book, close, pictures, out);
     for (int n = first; n < close; ++n)
         page.segment(n);
 }

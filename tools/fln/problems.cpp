@@ -53,7 +53,7 @@ std::optional<long long> pageMarkerNumber(std::u16string_view s)
 class Checker {
 public:
     Checker(const redadar::docstore& store, std::optional<std::vector<SegmentKind>> kinds)
-        : store_(store), book_(store, std::move(kinds))
+        : store_(store), book_(store, std::move(kinds)), pictures_(text(store.docdir))
     {
         for (int n = 1; n <= book_.count(); ++n)
             segmentsOf_[book_.at(n)].push_back(n);
@@ -66,11 +66,11 @@ public:
         textRuns();
         const long long pages = pageCountToCheck();
         if (const auto index = run(u"index", u"/index", QStringLiteral("index")))
-            findContentProblems(book_, index->first + 1, index->second, docdir(), problems_);
+            findContentProblems(book_, index->first + 1, index->second, pictures_, problems_);
         for (long long n = 1; n <= pages; ++n) {
             const QString label = "page" + text(numtext(n));
             if (const auto page = run(u"page" + numtext(n), u"/page" + numtext(n), label))
-                findContentProblems(book_, page->first + 1, page->second, docdir(), problems_);
+                findContentProblems(book_, page->first + 1, page->second, pictures_, problems_);
         }
         strayPages(pages);
 
@@ -88,10 +88,10 @@ public:
 private:
     const redadar::docstore& store_;
     BookSegments book_;
+    PictureLookup pictures_;
     std::map<std::u16string_view, std::vector<int>> segmentsOf_;
     std::vector<Problem> problems_;
 
-    QString docdir() const { return text(store_.docdir); }
     void at(int segment, const QString& what) { problems_.push_back({what, segment, {}}); }
     void on(const QString& page, const QString& what) { problems_.push_back({what, 0, page}); }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/docstore.h"
+#include "picturelookup.h"
 #include "segmentkinds.h"
 
 namespace fln {
@@ -41,9 +42,9 @@ private:
 std::vector<Problem> findProblems(const redadar::docstore& store,
                                   std::optional<std::vector<SegmentKind>> kinds);
 
-// The problems of the content segments first to last of a page whose closing marker
-// is segment close; pictures are looked up in docdir.
-void findContentProblems(const BookSegments& book, int first, int close, const QString& docdir,
-                         std::vector<Problem>& out);
+// The problems of the content segments from first up to the page's closing marker,
+// segment close.
+void findContentProblems(const BookSegments& book, int first, int close,
+                         PictureLookup& pictures, std::vector<Problem>& out);
 
 }  // namespace fln

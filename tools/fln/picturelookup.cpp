@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "picturelookup.h"
+
+#include <QImage>
+
+#include "view/canvas.h"
+
+namespace fln {
+
+const PictureLookup::Answer& PictureLookup::find(const std::u16string& name)
+{
+    auto it = known_.find(name);
+    if (it != known_.end())
+        return it->second;
+    Answer answer;
+    if (const auto path = redadar::view::resolvePicture(docdir_, name)) {
+        const QImage picture = redadar::view::loadPicture(*path);
+        answer.verdict = picture.isNull() ? Verdict::Unreadable : Verdict::Found;
+        answer.size = picture.size();
+    }
+    return known_.emplace(name, answer).first->second;
+}
+
+}  // namespace fln
