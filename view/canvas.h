@@ -43,7 +43,8 @@ public:
 
     // Paints canvas rows from top onward into target (its size is the view's inner
     // size): white, then every operation that meets the band, in drawing order.
-    // Rows below the canvas stay white.
+    // Rows below the canvas stay white. A target of another format than RGB32 is
+    // replaced by an RGB32 image of its size.
     void paintBand(QImage& target, std::int64_t top) const;
 
 private:
