@@ -15,6 +15,10 @@
  * canvas's inner area. Since every operation is drawn at integer pixel positions (a
  * text pen is rounded, halves to even, like a picture's corner), a band painted this
  * way holds the pixels that painting the whole canvas and copying the band would give.
+ *
+ * Painted rows are kept in a few tiles of kTileRows rows around the place last shown,
+ * so that scrolling and dragging, which show the same rows again and again, cost a
+ * block copy from the tiles and nothing else; memory stays a few views' worth.
  */
 
 #include "view/canvas.h"
@@ -33,6 +37,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -196,6 +201,16 @@ struct PageCanvas::Impl {
     mutable std::unordered_map<std::uint32_t, ShapedLine> shaped;
     mutable std::uint64_t paints = 0;
 
+    struct Tile {
+        std::int64_t index = 0;
+        QImage rows;
+        std::uint64_t used = 0;
+    };
+    mutable std::vector<Tile> tiles;
+    mutable std::uint64_t tileClock = 0;
+    const QImage& tile(std::int64_t index, int width, std::size_t keep) const;
+    void paintRows(QImage& target, std::int64_t top) const;
+
     std::int64_t innerWidth() const { return std::max(0, drawing.canvasWidth - 4); }
     std::int64_t innerHeight() const { return std::max<std::int64_t>(0, drawing.canvasHeight - 4); }
 
@@ -351,17 +366,15 @@ void PageCanvas::setDrawing(Drawing drawing, const QString& docdir)
 {
     d->drawing = std::move(drawing);
     d->shaped.clear();
+    d->tiles.clear();
     d->loadPictures(docdir);
     d->index();
 }
 
 const Drawing& PageCanvas::drawing() const { return d->drawing; }
 
-void PageCanvas::paintBand(QImage& target, std::int64_t top) const
+void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
 {
-    if (target.format() != QImage::Format_RGB32) {
-        target = QImage(target.size(), QImage::Format_RGB32);
-    }
     target.fill(Qt::white);
     const int width = target.width();
     const int height = target.height();
@@ -369,23 +382,23 @@ void PageCanvas::paintBand(QImage& target, std::int64_t top) const
 
     top = std::clamp(top, -kFar, kFar);
     const std::int64_t shownTop = std::max<std::int64_t>(top, 0);
-    const std::int64_t shownBottom = std::min(top + height, d->innerHeight());
-    const std::int64_t shownWidth = std::min<std::int64_t>(width, d->innerWidth());
+    const std::int64_t shownBottom = std::min(top + height, innerHeight());
+    const std::int64_t shownWidth = std::min<std::int64_t>(width, innerWidth());
     if (shownTop >= shownBottom || shownWidth <= 0) return;
 
     std::vector<std::uint32_t> hits;
-    d->query(0, d->spans.size(), shownTop, shownBottom, hits);
+    query(0, spans.size(), shownTop, shownBottom, hits);
     if (hits.empty()) return;
     std::sort(hits.begin(), hits.end());
-    ++d->paints;
+    ++paints;
 
     QPainter painter(&target);
     painter.setClipRect(
         QRect(0, int(shownTop - top), int(shownWidth), int(shownBottom - shownTop)));
-    painter.setFont(d->font);
+    painter.setFont(font);
     painter.setPen(Qt::black);
     for (const std::uint32_t i : hits) {
-        const DrawOp& op = d->drawing.ops[i];
+        const DrawOp& op = drawing.ops[i];
         if (op.kind == DrawOp::Kind::Text) {
             const std::int64_t x = clampRow(roundHalfEven(op.x));
             const std::int64_t y = clampRow(roundHalfEven(op.y)) - top;
@@ -394,13 +407,72 @@ void PageCanvas::paintBand(QImage& target, std::int64_t top) const
             if (x + reach <= 0) continue;
             // A static text is placed by its top, as the pen is: the baseline falls at
             // y + ascent.
-            painter.drawStaticText(QPoint(int(x), int(y)), d->shapedLine(i));
+            painter.drawStaticText(QPoint(int(x), int(y)), shapedLine(i));
         } else {
-            const QImage& picture = d->pictures[std::size_t(d->pictureOf[i])];
+            const QImage& picture = pictures[std::size_t(pictureOf[i])];
             const int w = int(std::min<std::int64_t>(op.w, picture.width()));
             const int h = int(std::min<std::int64_t>(op.h, picture.height()));
             painter.drawImage(QPoint(int(clampRow(op.x)), int(clampRow(op.y) - top)), picture,
                               QRect(0, 0, w, h));
+        }
+    }
+}
+
+namespace {
+constexpr int kTileRows = 256;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+}  // namespace
+
+const QImage& PageCanvas::Impl::tile(std::int64_t index, int width, std::size_t keep) const
+{
+    ++tileClock;
+    for (Tile& t : tiles)
+        if (t.index == index && t.rows.width() == width) {
+            t.used = tileClock;
+            return t.rows;
+        }
+    if (tiles.size() >= keep) {
+        auto oldest = std::min_element(tiles.begin(), tiles.end(),
+                                       [](const Tile& a, const Tile& b) { return a.used < b.used; });
+        tiles.erase(oldest);
+    }
+    Tile t{index, QImage(width, kTileRows, QImage::Format_RGB32), tileClock};
+    paintRows(t.rows, index * kTileRows);
+    tiles.push_back(std::move(t));
+    return tiles.back().rows;
+}
+
+void PageCanvas::paintBand(QImage& target, std::int64_t top) const
+{
+    if (target.format() != QImage::Format_RGB32) {
+        target = QImage(target.size(), QImage::Format_RGB32);
+    }
+    const int width = target.width();
+    const int height = target.height();
+    if (width <= 0 || height <= 0) return;
+    top = std::clamp(top, -kFar, kFar);
+
+    // The tiles the band meets, and room for as many again around them.
+    const std::int64_t first = floorDiv(top, kTileRows);
+    const std::int64_t last = floorDiv(top + height - 1, kTileRows);
+    const std::size_t keep = std::size_t(2 * (last - first + 1) + 2);
+    uchar* out = target.bits();
+    const qsizetype outStride = target.bytesPerLine();
+    for (std::int64_t t = first; t <= last; ++t) {
+        const QImage& rows = d->tile(t, width, keep);
+        const std::int64_t from = std::max(top, t * kTileRows);
+        const std::int64_t to = std::min(top + height, (t + 1) * kTileRows);
+        const uchar* in = rows.constBits() + (from - t * kTileRows) * rows.bytesPerLine();
+        uchar* at = out + (from - top) * outStride;
+        if (rows.bytesPerLine() == outStride) {
+            std::memcpy(at, in, std::size_t((to - from) * outStride));
+        } else {
+            for (std::int64_t r = from; r < to; ++r, at += outStride, in += rows.bytesPerLine())
+                std::memcpy(at, in, std::size_t(width) * 4);
         }
     }
 }

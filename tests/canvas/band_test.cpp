@@ -255,3 +255,25 @@ TEST_F(Band, RepaintingAfterManyBandsOrANewDrawingShowsTheRightLines)
     EXPECT_EQ(band(canvas, 0), band(fresh, 0));
     EXPECT_NE(band(canvas, 0), first);
 }
+
+TEST_F(Band, KeptRowsServeNoBandOfAnotherWidthOrAboveTheCanvas)
+{
+    std::vector<DrawOp> ops;
+    for (int line = 0; line < 40; ++line)
+        ops.push_back(textOp(4, 10 + 16 * line, u"保たれた行ABC"));
+    show(ops, 700);
+    const QImage top = band(canvas, 0, 401, 255);
+    band(canvas, 300, 401, 255);
+
+    // Rows above the canvas are white, the rest is the canvas from its top.
+    const QImage above = band(canvas, -40, 401, 255);
+    for (int y = 0; y < 255; ++y)
+        for (int x = 0; x < 401; x += 5)
+            ASSERT_EQ(above.pixel(x, y), y < 40 ? kWhite : top.pixel(x, y - 40)) << x << "," << y;
+
+    // A narrower view gets the same rows cut to its width, not rows kept at 401.
+    PageCanvas fresh;
+    fresh.setDrawing(drawingOf(ops, 700), folder.docdir());
+    EXPECT_EQ(band(canvas, 20, 200, 255), band(fresh, 20, 200, 255));
+    EXPECT_EQ(band(canvas, 20, 401, 255), band(fresh, 20, 401, 255));
+}
