@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bookmaker.h"
+#include "coreopen.h"
 #include "document/bookfile.h"
 #include "ratio.h"
 
@@ -59,15 +60,7 @@ void IconvDecode(benchmark::State& state)
 
 void Open(benchmark::State& state)
 {
-    const QString path = benchmarkBook();
-    bookBytes();
-    for (auto _ : state) {
-        redadar::docstore store;
-        const auto r = redadar::readBook(path, store);
-        if (!r.ok)
-            state.SkipWithError(r.reason.c_str());
-        benchmark::DoNotOptimize(store.doctext.data());
-    }
+    openBenchmarkBookEachIteration(state);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bookBytes().size()));
 }
 

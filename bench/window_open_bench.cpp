@@ -11,6 +11,7 @@
 
 #include "app/form1.h"
 #include "bookmaker.h"
+#include "coreopen.h"
 #include "document/bookfile.h"
 #include "ratio.h"
 
@@ -18,14 +19,7 @@ namespace {
 
 void CoreOpen(benchmark::State& state)
 {
-    const QString path = benchmarkBook();
-    for (auto _ : state) {
-        redadar::docstore store;
-        const auto r = redadar::readBook(path, store);
-        if (!r.ok)
-            state.SkipWithError(r.reason.c_str());
-        benchmark::DoNotOptimize(store.doctext.data());
-    }
+    openBenchmarkBookEachIteration(state);
 }
 
 void WindowOpen(benchmark::State& state)

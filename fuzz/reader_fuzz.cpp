@@ -5,23 +5,13 @@
 // its index and first pages are selected and laid out as the window would.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
+#include "check.h"
 #include "document/fileformat.h"
 #include "view/layout.h"
 #include "view/pageselect.h"
 
 namespace {
-
-// Names the failed condition before stopping, so that a finding explains itself.
-#define check(cond)                                                                  \
-    do {                                                                             \
-        if (!(cond)) {                                                               \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                            \
-        }                                                                            \
-    } while (0)
 
 // The store's invariants after any accepted read.
 void checkStore(const redadar::docstore& s)
