@@ -122,6 +122,16 @@ int main(int argc, char** argv)
     std::fprintf(out, "extern const std::uint16_t kEncode[65536] = {");
     for (int u = 0; u < 65536; ++u)
         std::fprintf(out, "%s%d", u % 32 ? "," : ",\n" + (u == 0), encode[u]);
+    std::fprintf(out, "};\n");
+    // One bit a character: set where it takes two bytes. Small enough to stay in the
+    // cache while a page is measured.
+    std::fprintf(out, "extern const std::uint8_t kTwoBytes[8192] = {");
+    for (int i = 0; i < 8192; ++i) {
+        int bits = 0;
+        for (int b = 0; b < 8; ++b)
+            bits |= (encode[i * 8 + b] >= 0x100) << b;
+        std::fprintf(out, "%s%d", i % 32 ? "," : ",\n" + (i == 0), bits);
+    }
     std::fprintf(out, "};\n}\n");
     std::fclose(out);
     return 0;

@@ -10,6 +10,7 @@ namespace tables {
 extern const char16_t kSingle[256];
 extern const char16_t kPair[65536];
 extern const std::uint16_t kEncode[65536];
+extern const std::uint8_t kTwoBytes[8192];
 }  // namespace tables
 
 namespace {
@@ -156,16 +157,14 @@ std::optional<EncodeError> encode(std::u16string_view text, std::string& out, bo
 
 int charBytes(char16_t c)
 {
-    if (c < 0x80)
-        return 1;
-    return tables::kEncode[c] >= 0x100 ? 2 : 1;
+    return 1 + ((tables::kTwoBytes[c >> 3] >> (c & 7)) & 1);
 }
 
 std::int64_t byteLength(std::u16string_view text)
 {
-    std::int64_t n = 0;
+    std::int64_t n = static_cast<std::int64_t>(text.size());
     for (char16_t c : text)
-        n += charBytes(c);
+        n += (tables::kTwoBytes[c >> 3] >> (c & 7)) & 1;
     return n;
 }
 
