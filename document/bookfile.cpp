@@ -32,7 +32,8 @@ std::u16string folderOf(std::u16string_view path)
     return std::u16string(path.substr(0, cut + 1));
 }
 
-BookResult readBook(const QString& path, docstore& store, const ScanProgress& progress)
+BookResult readBook(const QString& path, docstore& store, const ScanProgress& progress,
+                    std::vector<bool>* tags)
 {
     std::error_code ec;
     const auto status = std::filesystem::status(path.toStdString(), ec);
@@ -68,7 +69,7 @@ BookResult readBook(const QString& path, docstore& store, const ScanProgress& pr
     copy = QByteArray();
     file.close();
 
-    if (auto refusal = scanBook(std::move(joined), store, progress))
+    if (auto refusal = scanBook(std::move(joined), store, progress, kTrackWidth, tags))
         return refused(*refusal);
     store.docdir = folderOf(path.toStdU16String());
     return {};

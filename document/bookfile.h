@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <string>
+#include <vector>
 
 #include "fileformat.h"
 
@@ -17,8 +18,10 @@ struct BookResult {
 
 // Reads, decodes and scans a book. Only after the whole read succeeded is store
 // filled: doctext, doclen, the head fields and docdir (the file's folder with its
-// trailing separator). Nothing else of the store changes.
-BookResult readBook(const QString& path, docstore& store, const ScanProgress& progress = {});
+// trailing separator). Nothing else of the store changes. Where tags is given it
+// receives, for each segment, whether the file had it as a tag or as a text run.
+BookResult readBook(const QString& path, docstore& store, const ScanProgress& progress = {},
+                    std::vector<bool>* tags = nullptr);
 
 // Writes the store as the writer lays it out and replaces path atomically: a failed
 // write leaves any existing file as it was.

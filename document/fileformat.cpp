@@ -64,6 +64,7 @@ namespace {
 struct Span {
     std::int64_t from;
     std::int64_t length;
+    bool tag;  // closed by ">" rather than by "<"
 };
 
 // The character loop: finds every segment of the list as a span of T, reports progress,
@@ -82,7 +83,7 @@ std::optional<Refusal> findSegments(std::u16string_view T, std::vector<Span>& sp
     std::int64_t textstart = -1;  // 0-based index after the last ">" not followed by "<"
     bool listEnded = false;
 
-    auto store = [&](std::int64_t from, std::int64_t len) -> std::optional<Refusal> {
+    auto store = [&](std::int64_t from, std::int64_t len, bool tag) -> std::optional<Refusal> {
         if (listEnded)
             return std::nullopt;
         if (len == 0) {
@@ -94,7 +95,7 @@ std::optional<Refusal> findSegments(std::u16string_view T, std::vector<Span>& sp
             return Refusal("32767文字を超えるセグメントがあります");
         if (spans.size() >= static_cast<std::size_t>(kMaxSegments))
             return Refusal("セグメントが10000を超えています");
-        spans.push_back({from, len});
+        spans.push_back({from, len, tag});
         return std::nullopt;
     };
 
@@ -112,13 +113,13 @@ std::optional<Refusal> findSegments(std::u16string_view T, std::vector<Span>& sp
                 if (i > 0 && t[i - 1] != u'>') {
                     if (textstart < 0)
                         return Refusal("タグの外に文字があります");
-                    if (auto r = store(textstart, i - textstart))
+                    if (auto r = store(textstart, i - textstart, false))
                         return r;
                 }
             } else if (c == u'>') {
                 if (tagstart < 0)
                     return Refusal("先頭がタグではありません");
-                if (auto r = store(tagstart, i - tagstart))
+                if (auto r = store(tagstart, i - tagstart, true))
                     return r;
                 if (i + 1 >= L || t[i + 1] != u'<')
                     textstart = i + 1;
@@ -158,6 +159,9 @@ std::optional<Refusal> scanSegments(std::u16string T, ScanResult& out,
     if (auto r = findSegments(T, spans, progress, trackWidth))
         return r;
     fillLengths(spans, out.doclen);
+    out.tags.clear();
+    for (const Span& s : spans)
+        out.tags.push_back(s.tag);
     if (inOrder(spans)) {
         char16_t* t = T.data();
         std::int64_t w = 0;
@@ -197,7 +201,8 @@ void readHead(docstore& store)
 }
 
 std::optional<Refusal> scanBook(std::u16string joined, docstore& store,
-                                const ScanProgress& progress, int trackWidth)
+                                const ScanProgress& progress, int trackWidth,
+                                std::vector<bool>* tags)
 {
     ScanResult result;
     if (auto r = scanSegments(std::move(joined), result, progress, trackWidth))
@@ -213,6 +218,8 @@ std::optional<Refusal> scanBook(std::u16string joined, docstore& store,
     store.doctext = std::move(result.doctext);
     store.doclen = d;
     readHead(store);
+    if (tags)
+        *tags = std::move(result.tags);
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "docstore.h"
 #include "sjis.h"
@@ -24,16 +25,19 @@ using Refusal = std::string;
 // Scans the joined text of a file into segments (doctext, doclen) and takes the head
 // fields, as the reader does. Only on success is the result moved into store; on a
 // refusal store is untouched and the reason returned.
-// The joined text is taken over: its memory becomes doctext.
+// The joined text is taken over: its memory becomes doctext. Where tags is given it
+// receives, for each listed segment, whether it was a tag's inside or a text run.
 std::optional<Refusal> scanBook(std::u16string joined, docstore& store,
                                 const ScanProgress& progress = {},
-                                int trackWidth = kTrackWidth);
+                                int trackWidth = kTrackWidth,
+                                std::vector<bool>* tags = nullptr);
 
 // The scan alone, without the format's checks beyond what the tables can hold:
 // fills doctext and doclen exactly as the reader's character loop does.
 struct ScanResult {
     std::u16string doctext;
     LengthTable doclen{};
+    std::vector<bool> tags;  // per listed segment: a tag's inside (true) or a text run
 };
 std::optional<Refusal> scanSegments(std::u16string joined, ScanResult& out,
                                     const ScanProgress& progress = {},

@@ -60,13 +60,6 @@ std::u16string decode(std::string_view bytes)
     return out;
 }
 
-std::size_t joinedLength(std::string_view bytes)
-{
-    std::size_t n = 0;
-    decodeInto(bytes, [&n](char16_t c) { n += (c != u'\r' && c != u'\n'); });
-    return n;
-}
-
 std::size_t decodeJoined(std::string_view bytes, char16_t* out)
 {
     // The hot loop of opening a book: a branch-free skip of line ends.

@@ -19,9 +19,6 @@ std::u16string decode(std::string_view bytes);
 // with nothing between them.
 void decodeJoined(std::string_view bytes, std::u16string& out);
 
-// Length of the decoded text with CR and LF dropped, without decoding it.
-std::size_t joinedLength(std::string_view bytes);
-
 // The same into a raw buffer of at least bytes.size() units; returns the units written.
 // Lets a reader decode a large file without zero-filling a string first.
 std::size_t decodeJoined(std::string_view bytes, char16_t* out);

@@ -57,6 +57,14 @@ TEST(Scan, TagsAndTextRuns)
     EXPECT_EQ(scan(u"<a>123<b>"), (V{u"a", u"123", u"b"}));
 }
 
+TEST(Scan, TellsTagsFromTextRuns)
+{
+    // Only the listed segments: the one after the empty tag is not part of the book.
+    ScanResult r;
+    ASSERT_FALSE(scanSegments(u"<a>x<b><c>y>z<d><><e>", r));
+    EXPECT_EQ(r.tags, (std::vector<bool>{true, false, true, true, true, false, true}));
+}
+
 TEST(Scan, EmptyTagEndsTheListButNotTheProgress)
 {
     ScanResult r;

@@ -10,12 +10,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "bookjson.h"
 #include "document/bookfile.h"
 #include "picturelookup.h"
 #include "problems.h"
-#include "segmentkinds.h"
 #include "view/canvas.h"
 #include "view/pageselect.h"
 #include "view/viewport.h"
@@ -37,13 +37,14 @@ int fail(const QString& file, const QString& reason)
     return 1;
 }
 
-// The book read as the window reads it, or none after reporting why it was refused.
-// An absolute path gives the book its folder, whatever the working directory.
-std::unique_ptr<redadar::docstore> readOrReport(const QString& path)
+// The book read as the window reads it, or none after reporting why it was refused;
+// tags tells, for each segment, whether the file had it as a tag. An absolute path
+// gives the book its folder, whatever the working directory.
+std::unique_ptr<redadar::docstore> readOrReport(const QString& path, std::vector<bool>& tags)
 {
     auto store = std::make_unique<redadar::docstore>();
     const redadar::BookResult result =
-        redadar::readBook(QFileInfo(path).absoluteFilePath(), *store);
+        redadar::readBook(QFileInfo(path).absoluteFilePath(), *store, {}, &tags);
     if (!result.ok) {
         fail(path, QString::fromStdString(result.reason));
         return nullptr;
@@ -101,10 +102,12 @@ int render(redadar::docstore& store, const Arguments& a)
     return 0;
 }
 
-int check(const redadar::docstore& store, const QString& path)
+int check(const redadar::docstore& store, const std::vector<bool>& tags)
 {
-    const int count = redadar::segmentCount(store.doclen);
-    const std::vector<Problem> problems = findProblems(store, segmentKinds(path, count));
+    std::vector<SegmentKind> kinds;
+    for (const bool tag : tags)
+        kinds.push_back(tag ? SegmentKind::Tag : SegmentKind::Text);
+    const std::vector<Problem> problems = findProblems(store, std::move(kinds));
     print(problemsJson(problems));
     return problems.empty() ? 0 : 1;
 }
@@ -123,7 +126,8 @@ int resave(const redadar::docstore& store, const QString& out)
 int runCommand(const Arguments& a)
 {
     const QString& book = a.files.front();
-    const std::unique_ptr<redadar::docstore> store = readOrReport(book);
+    std::vector<bool> tags;
+    const std::unique_ptr<redadar::docstore> store = readOrReport(book, tags);
     if (!store)
         return 1;
     if (a.command == "segments") {
@@ -140,7 +144,7 @@ int runCommand(const Arguments& a)
     if (a.command == "render")
         return render(*store, a);
     if (a.command == "check")
-        return check(*store, QFileInfo(book).absoluteFilePath());
+        return check(*store, tags);
     return resave(*store, a.files.at(1));
 }
 

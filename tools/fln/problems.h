@@ -10,9 +10,11 @@
 
 #include "document/docstore.h"
 #include "picturelookup.h"
-#include "segmentkinds.h"
 
 namespace fln {
+
+// How the file wrote a segment, which the store does not keep: the reader tells it.
+enum class SegmentKind { Tag, Text };
 
 // One thing in a book that will not show as its author meant.
 struct Problem {
@@ -30,7 +32,7 @@ public:
     int count() const { return int(text_.size()); }
     // Empty for a number outside 1 to count().
     std::u16string_view at(int n) const;
-    // Unknown (none) when the file could not be scanned again.
+    // Unknown (none) when the kinds were not given.
     std::optional<SegmentKind> kind(int n) const;
 
 private:
