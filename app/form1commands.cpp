@@ -57,7 +57,7 @@ void Form1::flnopen()
     form4_.unload();
     // Gone at once rather than at the next turn of the event loop, so that the window
     // system hands the activation straight back.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents(loading, QEvent::DeferredDelete);
     setWindowPointer(Pointer::Arrow);
     if (!result.ok) {
         // The refused file must not become the path that overwrite-save replaces.
