@@ -9,6 +9,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include "tests/support/scrollthumb.h"
 #include "app/pictureview.h"
 #include "app/picturestrip.h"
 #include "windowtest.h"
@@ -143,22 +144,6 @@ TEST_F(ViewTest, ArrowKeysDoNothingOnAPageThatFits)
     EXPECT_EQ(form->shadowCount(), shadows);
 }
 
-QRect thumbRect(QScrollBar* bar)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_All;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
-                                        QStyle::SC_ScrollBarSlider, bar);
-}
-
 TEST_F(ViewTest, DraggedThumbRecopiesTheBandAtEveryMoveWithoutLayout)
 {
     openBook(writeTallBook());
@@ -168,7 +153,7 @@ TEST_F(ViewTest, DraggedThumbRecopiesTheBandAtEveryMoveWithoutLayout)
     const int visuals = form->visualCount();
     const int shadows = form->shadowCount();
 
-    const QPoint grip = thumbRect(bar()).center();
+    const QPoint grip = redadar::testsupport::thumbRect(bar()).center();
     QTest::mousePress(bar(), Qt::LeftButton, {}, grip);
     int moves = 0;
     int lastPosition = bar()->sliderPosition();

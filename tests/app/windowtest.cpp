@@ -11,24 +11,6 @@
 
 namespace redadar::apptest {
 
-QString fixturePath(const char* name)
-{
-    return QStringLiteral(REDADAR_FIXTURES "/") + QString::fromUtf8(name);
-}
-
-QString samplePath(const char* name)
-{
-    return QStringLiteral(REDADAR_SAMPLES "/") + QString::fromUtf8(name);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

@@ -20,6 +20,7 @@
 
 #include "app/form1.h"
 #include "document/docstore.h"
+#include "tests/support/testfiles.h"
 
 // Readable failure messages for texts and lists of texts.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -29,9 +30,9 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace redadar::apptest {
 
-QString fixturePath(const char* name);
-QString samplePath(const char* name);
-QByteArray readBytes(const QString& path);
+using testsupport::fixturePath;
+using testsupport::readBytes;
+using testsupport::samplePath;
 void writeBytes(const QString& path, const QByteArray& bytes);
 
 // A book file's bytes: the lines, each ended by CR LF.

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "tests/support/scrollthumb.h"
 #include "dialogs/dialoglifecycle.h"
 #include "dialogs/form6.h"
 #include "dialogs/shapewidget.h"
@@ -187,30 +188,12 @@ TEST_F(ColourMixer, ReopensFromAllZeroWithAnEmptyValueBox)
     EXPECT_EQ(labelColor(form, 3), kBlue);
 }
 
-QRect thumbRect(QScrollBar* bar)
-{
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.subControls = QStyle::SC_None;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.singleStep = bar->singleStep();
-    option.pageStep = bar->pageStep();
-    option.upsideDown = bar->invertedAppearance();
-    option.state |= QStyle::State_Horizontal;
-    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
-}
-
 TEST_F(ColourMixer, DraggingTheThumbUpdatesWhileItMoves)
 {
     Form6* form = slot.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     QScrollBar* green = slider(form, 2);
-    const QPoint start = thumbRect(green).center();
+    const QPoint start = redadar::testsupport::thumbRect(green).center();
     QTest::mousePress(green, Qt::LeftButton, Qt::NoModifier, start);
     ASSERT_TRUE(green->isSliderDown());
 

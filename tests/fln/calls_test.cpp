@@ -11,13 +11,13 @@
 TEST(FlnResave, WritesTheWritersLayoutBackByteForByte)
 {
     QTemporaryDir dir;
-    for (const QString& book : {fixture("example.fln"), sample("sample.fln")}) {
+    for (const QString& book : {fixturePath("example.fln"), samplePath("sample.fln")}) {
         const QString out = dir.filePath("again.fln");
         const FlnRun run = runFln({"resave", book, out});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        const QByteArray original = fileBytes(book);
+        const QByteArray original = readBytes(book);
         ASSERT_FALSE(original.isEmpty());
-        EXPECT_EQ(fileBytes(out), original) << book.toStdString();
+        EXPECT_EQ(readBytes(out), original) << book.toStdString();
     }
 }
 
@@ -25,7 +25,7 @@ TEST(FlnResave, AnUnwritablePlaceFailsWithItsReason)
 {
     QTemporaryDir dir;
     const FlnRun run =
-        runFln({"resave", fixture("example.fln"), dir.filePath("no/such/folder.fln")});
+        runFln({"resave", fixturePath("example.fln"), dir.filePath("no/such/folder.fln")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.isEmpty());
 }
@@ -34,7 +34,7 @@ TEST(FlnCalls, ARefusedBookExitsOneWithItsReason)
 {
     QTemporaryDir dir;
     const QString notThere = dir.filePath("missing.fln");
-    for (const QString& book : {fixture("fln/refused.fln"), notThere, dir.path()}) {
+    for (const QString& book : {fixturePath("fln/refused.fln"), notThere, dir.path()}) {
         for (const char* command : {"segments", "page", "layout", "check"}) {
             const FlnRun run = runFln({command, book});
             EXPECT_EQ(run.exitCode, 1) << command << " " << book.toStdString();
@@ -43,13 +43,13 @@ TEST(FlnCalls, ARefusedBookExitsOneWithItsReason)
                 << run.err.toStdString();
         }
     }
-    EXPECT_TRUE(runFln({"segments", fixture("fln/refused.fln")})
+    EXPECT_TRUE(runFln({"segments", fixturePath("fln/refused.fln")})
                     .err.contains(QStringLiteral("先頭がタグではありません").toUtf8()));
 }
 
 TEST(FlnCalls, UsageErrorsExitTwo)
 {
-    const QString book = fixture("example.fln");
+    const QString book = fixturePath("example.fln");
     const QStringList calls[] = {
         {},
         {"bogus", book},

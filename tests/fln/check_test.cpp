@@ -30,7 +30,7 @@ std::vector<std::string> problemsOf(const FlnRun& run)
 
 TEST(FlnCheck, TheSampleBookHasNoProblem)
 {
-    const FlnRun run = runFln({"check", sample("sample.fln")});
+    const FlnRun run = runFln({"check", samplePath("sample.fln")});
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_TRUE(run.json()["problems"].isArray()) << run.out.toStdString();
     EXPECT_EQ(problemsOf(run), std::vector<std::string>{});
@@ -40,7 +40,7 @@ TEST(FlnCheck, ABrokenBookGetsEveryProblemAtItsPlace)
 {
     // fixtures/fln/broken.fln holds one segment a line, so a segment's number is its
     // line's: the places below were counted by hand.
-    const FlnRun run = runFln({"check", fixture("fln/broken.fln")});
+    const FlnRun run = runFln({"check", fixturePath("fln/broken.fln")});
     EXPECT_EQ(run.exitCode, 1);
     std::vector<std::string> expected = {
         "10: alignment tag has no l, c or r at character 10",
@@ -68,7 +68,7 @@ TEST(FlnCheck, ABrokenBookGetsEveryProblemAtItsPlace)
 
 TEST(FlnCheck, PageCountThatIsNoNumber)
 {
-    const FlnRun run = runFln({"check", fixture("fln/notanumber.fln")});
+    const FlnRun run = runFln({"check", fixturePath("fln/notanumber.fln")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(problemsOf(run), std::vector<std::string>{"5: hpages is not a number"});
 }

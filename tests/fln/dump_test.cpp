@@ -32,7 +32,7 @@ QJsonObject textOp(double x, double y, const char* text)
 
 TEST(FlnSegments, ExampleBookHasItsHeadAndTwentyNineSegments)
 {
-    const QJsonObject j = jsonOf({"segments", fixture("example.fln")});
+    const QJsonObject j = jsonOf({"segments", fixturePath("example.fln")});
     const QJsonObject head = j["head"].toObject();
     EXPECT_EQ(head["hversion"], "Redadar Document 1.0");
     EXPECT_EQ(head["htitle"], "");
@@ -54,7 +54,7 @@ TEST(FlnSegments, ExampleBookHasItsHeadAndTwentyNineSegments)
 
 TEST(FlnSegments, JapaneseComesOutAsUtf8)
 {
-    const QJsonObject head = jsonOf({"segments", sample("sample.fln")})["head"].toObject();
+    const QJsonObject head = jsonOf({"segments", samplePath("sample.fln")})["head"].toObject();
     EXPECT_EQ(head["htitle"], QStringLiteral("庭の一年"));
     EXPECT_EQ(head["hwrote"], QStringLiteral("名もなき庭師"));
     EXPECT_EQ(head["hdate"], QStringLiteral("2026年4月1日"));
@@ -63,7 +63,7 @@ TEST(FlnSegments, JapaneseComesOutAsUtf8)
 
 TEST(FlnPage, SelectsTheIndexAPageOrNothing)
 {
-    const QString book = fixture("example.fln");
+    const QString book = fixturePath("example.fln");
     const QJsonObject index = jsonOf({"page", book});
     EXPECT_EQ(index["pageno"], 0);
     EXPECT_EQ(index["pagelen"], numbers({11, 30, 13, 5, 30, 14, 5, 6}));
@@ -89,7 +89,7 @@ TEST(FlnPage, SelectsTheIndexAPageOrNothing)
 
 TEST(FlnLayout, ExamplePagesAsTheRulesLayThemOut)
 {
-    const QString book = fixture("example.fln");
+    const QString book = fixturePath("example.fln");
     // Index: two centred lines of size 16 (u = 32/3): x = ((401 - u*b) rounded) / 2.
     const QJsonObject index = jsonOf({"layout", book});
     EXPECT_EQ(index["vheight"], 62);
@@ -109,7 +109,7 @@ TEST(FlnLayout, ExamplePagesAsTheRulesLayThemOut)
 
 TEST(FlnLayout, ViewOptionsReachTheEstimateAndTheCanvas)
 {
-    const QString book = fixture("example.fln");
+    const QString book = fixturePath("example.fln");
     const QJsonObject small = jsonOf({"layout", book, "--page", "1", "--view-inner", "395x100"});
     EXPECT_EQ(small["canvas"], numbers({399, 170}));
     EXPECT_EQ(small["scroll_max"], 6);  // (166 - 100) / 10
@@ -123,7 +123,7 @@ TEST(FlnLayout, ViewOptionsReachTheEstimateAndTheCanvas)
 
 TEST(FlnLayout, SamplePicturesAreFound)
 {
-    const QJsonArray ops = jsonOf({"layout", sample("sample.fln"), "--page", "4"})["ops"].toArray();
+    const QJsonArray ops = jsonOf({"layout", samplePath("sample.fln"), "--page", "4"})["ops"].toArray();
     int pictures = 0;
     for (const QJsonValue& op : ops) {
         if (op["op"] != "image")

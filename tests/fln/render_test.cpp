@@ -47,22 +47,22 @@ protected:
 
 TEST_F(FlnRender, PicturesLandWhereTheLayoutPutsThem)
 {
-    const QImage garden(sample("garden.bmp"));
+    const QImage garden(samplePath("garden.bmp"));
     ASSERT_EQ(garden.size(), QSize(120, 90));
-    const QImage top = render(sample("sample.fln"), {"--page", "1"});
+    const QImage top = render(samplePath("sample.fln"), {"--page", "1"});
     ASSERT_EQ(top.size(), QSize(401, 255));
     EXPECT_TRUE(holds(top, {140, 94}, garden, {120, 90}));
 
     // Two steps down: the band starts 20 rows lower.
-    const QImage scrolled = render(sample("sample.fln"), {"--page", "1", "--scroll", "2"});
+    const QImage scrolled = render(samplePath("sample.fln"), {"--page", "1", "--scroll", "2"});
     EXPECT_TRUE(holds(scrolled, {140, 74}, garden, {120, 90}));
 }
 
 TEST_F(FlnRender, TheSnowPictureIsCroppedByItsTag)
 {
-    const QImage snow(sample("snow.bmp"));
+    const QImage snow(samplePath("snow.bmp"));
     ASSERT_EQ(snow.size(), QSize(160, 100));
-    const QImage band = render(sample("sample.fln"), {"--page", "4"});
+    const QImage band = render(samplePath("sample.fln"), {"--page", "4"});
     EXPECT_TRUE(holds(band, {140, 78}, snow, {120, 80}));
     EXPECT_TRUE(allWhite(band, QRect(260, 78, 60, 80)));
     EXPECT_TRUE(allWhite(band, QRect(140, 158, 160, 8)));
@@ -70,7 +70,7 @@ TEST_F(FlnRender, TheSnowPictureIsCroppedByItsTag)
 
 TEST_F(FlnRender, AMissingPictureLeavesItsPlaceWhite)
 {
-    const QImage band = render(fixture("example.fln"), {"--page", "1"});
+    const QImage band = render(fixturePath("example.fln"), {"--page", "1"});
     EXPECT_TRUE(allWhite(band, QRect(0, 30, 401, 225)));
     EXPECT_FALSE(allWhite(band, QRect(8, 10, 176, 17)));  // the text line
     EXPECT_TRUE(allWhite(band, QRect(0, 0, 401, 10)));
@@ -78,20 +78,20 @@ TEST_F(FlnRender, AMissingPictureLeavesItsPlaceWhite)
 
 TEST_F(FlnRender, ViewSizeAndBandsBelowThePage)
 {
-    const QImage small = render(fixture("example.fln"), {"--page", "1", "--view-inner", "200x50"});
+    const QImage small = render(fixturePath("example.fln"), {"--page", "1", "--view-inner", "200x50"});
     EXPECT_EQ(small.size(), QSize(200, 50));
-    const QImage below = render(fixture("example.fln"), {"--page", "1", "--scroll", "17"});
+    const QImage below = render(fixturePath("example.fln"), {"--page", "1", "--scroll", "17"});
     EXPECT_TRUE(allWhite(below, below.rect()));
 }
 
 TEST_F(FlnRender, WindowsStyleNamesFindTheirPictures)
 {
     // The same book beside pictures whose names differ in case from the tags.
-    ASSERT_TRUE(QFile::copy(sample("sample.fln"), dir.filePath("book.fln")));
-    ASSERT_TRUE(QFile::copy(sample("garden.bmp"), dir.filePath("GARDEN.BMP")));
-    ASSERT_TRUE(QFile::copy(sample("snow.bmp"), dir.filePath("Snow.Bmp")));
+    ASSERT_TRUE(QFile::copy(samplePath("sample.fln"), dir.filePath("book.fln")));
+    ASSERT_TRUE(QFile::copy(samplePath("garden.bmp"), dir.filePath("GARDEN.BMP")));
+    ASSERT_TRUE(QFile::copy(samplePath("snow.bmp"), dir.filePath("Snow.Bmp")));
     const QImage band = render(dir.filePath("book.fln"), {"--page", "1"});
-    EXPECT_TRUE(holds(band, {140, 94}, QImage(sample("garden.bmp")), {120, 90}));
+    EXPECT_TRUE(holds(band, {140, 94}, QImage(samplePath("garden.bmp")), {120, 90}));
     const FlnRun check = runFln({"check", dir.filePath("book.fln")});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
 }

@@ -27,18 +27,3 @@ FlnRun runFln(const QStringList& args)
     return run;
 }
 
-QString fixture(const char* name)
-{
-    return QStringLiteral(REDADAR_FIXTURES "/") + QString::fromUtf8(name);
-}
-
-QString sample(const char* name)
-{
-    return QStringLiteral(REDADAR_SAMPLES "/") + QString::fromUtf8(name);
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/testfiles.h"
+
 // What one run of the fln program gave back.
 struct FlnRun {
     int exitCode = -1;
@@ -17,6 +19,6 @@ struct FlnRun {
 
 FlnRun runFln(const QStringList& args);
 
-QString fixture(const char* name);  // under tests/fixtures
-QString sample(const char* name);   // under samples
-QByteArray fileBytes(const QString& path);
+using redadar::testsupport::fixturePath;
+using redadar::testsupport::readBytes;
+using redadar::testsupport::samplePath;

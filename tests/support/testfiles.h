@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// Paths of the test fixtures and the sample book, and a whole file's bytes.
+namespace redadar::testsupport {
+
+inline QString fixturePath(const char* name)
+{
+    return QStringLiteral(REDADAR_FIXTURES "/") + QString::fromUtf8(name);
+}
+
+inline QString samplePath(const char* name)
+{
+    return QStringLiteral(REDADAR_SAMPLES "/") + QString::fromUtf8(name);
+}
+
+// Empty when the file cannot be read.
+inline QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace redadar::testsupport
