@@ -76,7 +76,10 @@ std::optional<int> answerWithoutWindow(const CommandLine& line)
         std::fprintf(stderr, "redadar: %s\n%s", line.error.toLocal8Bit().constData(), kUsage);
         return 2;
     }
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    std::fputs("redadar: cannot write standard output\n", stderr);
+    return 1;
 }
 
 void openAtStart(Form1& window, const QString& book)

@@ -87,6 +87,14 @@ TEST(CommandLine, AnswersWithoutAWindow)
     EXPECT_TRUE(help.out.startsWith("usage: redadar [BOOK]\n")) << help.out.toStdString();
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
 
+    // Help that cannot be delivered is no success.
+    QProcess full;
+    full.setStandardOutputFile(QStringLiteral("/dev/full"));
+    full.start(QStringLiteral(REDADAR_PATH), {"--version"});
+    ASSERT_TRUE(full.waitForFinished(30000));
+    EXPECT_EQ(full.exitCode(), 1);
+    EXPECT_TRUE(full.readAllStandardError().contains("cannot write standard output"));
+
     for (const QStringList& wrong : {QStringList{"a.fln", "b.fln"}, QStringList{"--bogus"}}) {
         const ProgramRun run = runWithoutDisplay(wrong);
         EXPECT_EQ(run.exitCode, 2) << wrong.join(' ').toStdString();
