@@ -38,6 +38,8 @@ public:
 
     // The window's public operations.
     void flnopen();
+    // Opens path as if the open dialog had answered with it.
+    void openFile(const QString& path);
     void sinki();
     void flnsave(std::int16_t over);
     void goindex();
@@ -74,6 +76,9 @@ private:
     void applyGeometry();
     void setWindowPointer(Pointer pointer);
     bool askFileName(CommonDialog::Mode mode);
+    // The open after the dialog: reads CommonDialog1's FileName, or goes back to
+    // previousPath when the file is refused.
+    void loadChosenFile(const QString& previousPath);
 
     // Event handlers.
     void Form_Resize();

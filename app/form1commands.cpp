@@ -49,6 +49,18 @@ void Form1::flnopen()
         setWindowPointer(Pointer::Default);
         return;
     }
+    loadChosenFile(previousPath);
+}
+
+void Form1::openFile(const QString& path)
+{
+    const QString previousPath = CommonDialog1.FileName;
+    CommonDialog1.FileName = path;
+    loadChosenFile(previousPath);
+}
+
+void Form1::loadChosenFile(const QString& previousPath)
+{
     setWindowPointer(Pointer::Hourglass);
     dialogs::Form4* loading = form4_.show();
     waitUntilExposed(loading);

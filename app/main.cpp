@@ -2,12 +2,21 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include <QApplication>
 
+#include "app/commandline.h"
 #include "app/form1.h"
 #include "document/docstore.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // Help, the version and usage errors need no display.
+    const redadar::app::CommandLine line =
+        redadar::app::parseCommandLine(redadar::app::argumentsOf(argc, argv));
+    if (const auto exitCode = redadar::app::answerWithoutWindow(line))
+        return *exitCode;
+
+    // Qt sees only the program's name, so that no book name is taken for a Qt option.
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("redadar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Redadar Doravi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.redadar.Doravi"));
@@ -16,5 +25,6 @@ int main(int argc, char* argv[])
     redadar::docstore store;
     redadar::app::Form1 window(store);
     window.show();
+    redadar::app::openAtStart(window, line.book);
     return QApplication::exec();
 }

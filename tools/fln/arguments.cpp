@@ -29,6 +29,7 @@ const CommandShape kCommands[] = {
     {"render", 1, {"--page", "--scroll", "--view-width", "--view-inner", "-o"}, true},
     {"check", 1, {}, false},
     {"resave", 2, {}, false},
+    {"thumbnail", 2, {"--size"}, false},
 };
 
 std::optional<qint64> wholeNumber(const QString& text, qint64 least, qint64 most)
@@ -72,6 +73,12 @@ std::optional<UsageError> applyOption(Arguments& a, const QString& name, const Q
                               " pixels, not \"" + value + "\""};
         a.measures.innerWidth = w;
         a.measures.innerHeight = h;
+    } else if (name == "--size") {
+        const auto n = wholeNumber(value, 1, kMaxViewSide);
+        if (!n)
+            return UsageError{"--size needs 1 to " + QString::number(kMaxViewSide) +
+                              " pixels, not \"" + value + "\""};
+        a.size = int(*n);
     } else if (name == "-o") {
         if (value.isEmpty())
             return UsageError{"-o needs a file name"};
@@ -93,15 +100,22 @@ QString usageText()
         " -o OUT.png\n"
         "  fln check BOOK\n"
         "  fln resave BOOK OUT\n"
-        "Page 0 is the index (the default). Defaults: --view-width 401.02 --view-inner 401x255.\n");
+        "  fln thumbnail BOOK OUT.png [--size N]\n"
+        "  fln --version\n"
+        "Page 0 is the index (the default). Defaults: --view-width 401.02 --view-inner 401x255,\n"
+        "--size 256.\n"
+        "Exit status: 0 done, 1 a refused book, an unwritable output or (check) problems found,\n"
+        "2 a usage error.\n");
 }
 
-std::variant<Arguments, HelpWanted, UsageError> parseArguments(const QStringList& args)
+std::variant<Arguments, HelpWanted, VersionWanted, UsageError> parseArguments(const QStringList& args)
 {
     if (args.isEmpty())
         return UsageError{"no subcommand"};
     if (args[0] == "-h" || args[0] == "--help" || args[0] == "help")
         return HelpWanted{};
+    if (args[0] == "--version" && args.size() == 1)
+        return VersionWanted{};
 
     const CommandShape* shape = nullptr;
     for (const CommandShape& c : kCommands)

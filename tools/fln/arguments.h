@@ -15,20 +15,22 @@ namespace fln {
 // One call of the tool, as the command line asked for it.
 struct Arguments {
     QString command;
-    QStringList files;  // the book, then OUT for resave
+    QStringList files;  // the book, then OUT for resave and thumbnail
     std::int32_t page = 0;
     std::int64_t scroll = 0;
     redadar::view::ViewMeasures measures;
     QString output;  // render's -o
+    int size = 256;  // thumbnail's --size
 };
 
 struct HelpWanted {};
+struct VersionWanted {};
 
 struct UsageError {
     QString reason;
 };
 
-std::variant<Arguments, HelpWanted, UsageError> parseArguments(const QStringList& args);
+std::variant<Arguments, HelpWanted, VersionWanted, UsageError> parseArguments(const QStringList& args);
 
 // The usage text, one line per subcommand.
 QString usageText();

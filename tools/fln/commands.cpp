@@ -76,29 +76,57 @@ int layout(redadar::docstore& store, const Arguments& a)
     return 0;
 }
 
-int render(redadar::docstore& store, const Arguments& a)
+// The band that shadow(scroll) shows of the page, at the view's inner size.
+QImage viewBand(redadar::docstore& store, std::int32_t page, std::int64_t top,
+                const redadar::view::ViewMeasures& measures)
 {
-    selectPage(store, a.page);
+    selectPage(store, page);
     redadar::view::PageCanvas canvas;
-    canvas.setDrawing(redadar::view::visual(store, a.measures), toQString(store.docdir));
-    QImage band(a.measures.innerWidth, a.measures.innerHeight, QImage::Format_RGB32);
-    const std::int64_t top = redadar::view::bandTop(a.scroll);
+    canvas.setDrawing(redadar::view::visual(store, measures), toQString(store.docdir));
+    QImage band(measures.innerWidth, measures.innerHeight, QImage::Format_RGB32);
     canvas.paintBand(band, top);
+    return band;
+}
 
-    QSaveFile file(a.output);
+// Written whole or not at all: a failed write leaves no half picture behind.
+int writePng(const QImage& image, const QString& output)
+{
+    QSaveFile file(output);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(a.output, file.errorString());
+        return fail(output, file.errorString());
     QImageWriter writer(&file, "png");
-    if (!writer.write(band)) {
+    if (!writer.write(image)) {
         file.cancelWriting();
-        return fail(a.output, writer.errorString());
+        return fail(output, writer.errorString());
     }
     if (!file.commit())
-        return fail(a.output, file.errorString());
+        return fail(output, file.errorString());
+    return 0;
+}
+
+int render(redadar::docstore& store, const Arguments& a)
+{
+    const std::int64_t top = redadar::view::bandTop(a.scroll);
+    const QImage band = viewBand(store, a.page, top, a.measures);
+    if (const int failed = writePng(band, a.output))
+        return failed;
     print(QJsonObject{{"output", a.output},
                       {"top", qint64(top)},
                       {"width", band.width()},
                       {"height", band.height()}});
+    return 0;
+}
+
+// The index's first screen at the view's size, fitted into size x size.
+int thumbnail(redadar::docstore& store, const Arguments& a)
+{
+    const QString& output = a.files.at(1);
+    const QImage band = viewBand(store, 0, 0, redadar::view::ViewMeasures{});
+    const QImage small =
+        band.scaled(a.size, a.size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (const int failed = writePng(small, output))
+        return failed;
+    print(QJsonObject{{"output", output}, {"width", small.width()}, {"height", small.height()}});
     return 0;
 }
 
@@ -143,6 +171,8 @@ int runCommand(const Arguments& a)
         return layout(*store, a);
     if (a.command == "render")
         return render(*store, a);
+    if (a.command == "thumbnail")
+        return thumbnail(*store, a);
     if (a.command == "check")
         return check(*store, tags);
     return resave(*store, a.files.at(1));

@@ -9,22 +9,19 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "standardoutput.h"
 
-int main(int argc, char** argv)
+namespace {
+
+int run(const QStringList& args)
 {
-    // Taken before Qt sees them, so that no book name is read as a Qt option.
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args.push_back(QString::fromLocal8Bit(argv[i]));
-
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    QGuiApplication app(qtArgc, argv);
-
     const auto parsed = fln::parseArguments(args);
     if (std::holds_alternative<fln::HelpWanted>(parsed)) {
         std::fputs(fln::usageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (std::holds_alternative<fln::VersionWanted>(parsed)) {
+        std::fputs("fln " REDADAR_VERSION "\n", stdout);
         return 0;
     }
     if (const auto* error = std::get_if<fln::UsageError>(&parsed)) {
@@ -33,4 +30,28 @@ int main(int argc, char** argv)
         return 2;
     }
     return fln::runCommand(std::get<fln::Arguments>(parsed));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    fln::endByBrokenPipe();
+    if (!fln::standardOutputOpen()) {
+        std::fputs("fln: standard output is closed\n", stderr);
+        return 1;
+    }
+
+    // Taken before Qt sees them, so that no book name is read as a Qt option.
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(QString::fromLocal8Bit(argv[i]));
+
+    // The fonts are all fln needs of a platform; whatever the session asks for
+    // (xcb without a display would abort), no window is ever shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QGuiApplication app(qtArgc, argv);
+
+    return fln::finishStandardOutput(run(args));
 }

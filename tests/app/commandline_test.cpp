@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include "app/commandline.h"
+
+namespace redadar::app {
+namespace {
+
+using Outcome = CommandLine::Outcome;
+
+TEST(CommandLine, ReadsOneBookOrOneRequest)
+{
+    struct Case {
+        QStringList arguments;
+        Outcome outcome;
+        QString book;  // relative to the working directory
+    };
+    const Case cases[] = {
+        {{}, Outcome::Start, {}},
+        {{"book.fln"}, Outcome::Start, "book.fln"},
+        {{"/abs/book.fln"}, Outcome::Start, "/abs/book.fln"},
+        {{"-"}, Outcome::Start, "-"},
+        {{"--", "-odd.fln"}, Outcome::Start, "-odd.fln"},
+        {{"--", "--help"}, Outcome::Start, "--help"},
+        {{"--help"}, Outcome::Help, {}},
+        {{"-h"}, Outcome::Help, {}},
+        {{"book.fln", "--version"}, Outcome::Version, {}},
+        {{"--version"}, Outcome::Version, {}},
+        {{"a.fln", "b.fln"}, Outcome::UsageError, {}},
+        {{"--", "a.fln", "b.fln"}, Outcome::UsageError, {}},
+        {{"--bogus"}, Outcome::UsageError, {}},
+        {{"-platform", "xcb"}, Outcome::UsageError, {}},
+        {{""}, Outcome::UsageError, {}},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parseCommandLine(c.arguments);
+        const std::string shown = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.outcome, c.outcome) << shown;
+        const QString expected = c.book.isEmpty() ? QString() : QDir::current().absoluteFilePath(c.book);
+        EXPECT_EQ(line.book, expected) << shown;
+        EXPECT_EQ(line.error.isEmpty(), c.outcome != Outcome::UsageError) << shown;
+    }
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// The real program, on a platform that has no display to reach: whatever it answers
+// without a window, it must answer before it needs one.
+ProgramRun runWithoutDisplay(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(REDADAR_PATH), arguments);
+    ProgramRun run;
+    if (!process.waitForFinished(30000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+TEST(CommandLine, AnswersWithoutAWindow)
+{
+    const ProgramRun version = runWithoutDisplay({"--version"});
+    EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
+    EXPECT_EQ(version.out, QByteArray("redadar " REDADAR_VERSION "\n"));
+
+    const ProgramRun help = runWithoutDisplay({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("usage: redadar [BOOK]\n")) << help.out.toStdString();
+    EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
+
+    // Help that cannot be delivered is no success.
+    QProcess full;
+    full.setStandardOutputFile(QStringLiteral("/dev/full"));
+    full.start(QStringLiteral(REDADAR_PATH), {"--version"});
+    ASSERT_TRUE(full.waitForFinished(30000));
+    EXPECT_EQ(full.exitCode(), 1);
+    EXPECT_TRUE(full.readAllStandardError().contains("cannot write standard output"));
+
+    for (const QStringList& wrong : {QStringList{"a.fln", "b.fln"}, QStringList{"--bogus"}}) {
+        const ProgramRun run = runWithoutDisplay(wrong);
+        EXPECT_EQ(run.exitCode, 2) << wrong.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.startsWith("redadar: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("usage: redadar [BOOK]"));
+    }
+}
+
+}  // namespace
+}  // namespace redadar::app

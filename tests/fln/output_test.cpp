@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "runfln.h"
+
+namespace {
+
+struct ShellRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// One shell line with $FLN standing for the tool, so that redirections and pipes are
+// the shell's own; env adds to (or, with an empty value, removes from) the environment.
+ShellRun shell(const QString& line, const QList<std::pair<QString, QString>>& env = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("FLN", QStringLiteral(FLN_PATH));
+    for (const auto& [name, value] : env) {
+        if (value.isEmpty())
+            environment.remove(name);
+        else
+            environment.insert(name, value);
+    }
+    process.setProcessEnvironment(environment);
+    process.start("bash", {"-c", line});
+    ShellRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+const QString sample = samplePath("sample.fln");
+
+}  // namespace
+
+// Output the tool cannot deliver is a failure, whatever the command.
+TEST(FlnOutput, LostOutputExitsOneWithAMessage)
+{
+    struct Case {
+        const char* redirect;
+        const char* said;
+    };
+    const Case cases[] = {
+        {">&-", "standard output is closed"},
+        {">/dev/full", "cannot write standard output"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        for (const QString& command :
+             {"segments '" + sample + "'", "check '" + sample + "'", QString("--help"),
+              QString("--version"), "resave '" + sample + "' '" + dir.filePath("out.fln") + "'"}) {
+            const QString line = "\"$FLN\" " + command + " " + c.redirect;
+            const ShellRun run = shell(line);
+            EXPECT_EQ(run.exitCode, 1) << line.toStdString();
+            EXPECT_TRUE(run.err.contains(c.said)) << line.toStdString() << ": " << run.err.toStdString();
+        }
+        // A closed output is found before anything is written.
+        if (c.redirect == QLatin1String(">&-")) {
+            EXPECT_FALSE(QFile::exists(dir.filePath("out.fln")));
+        }
+    }
+}
+
+// The reader's own choice to stop reading: the tool ends as any filter does, by
+// SIGPIPE and without a message, even when it was started with SIGPIPE ignored.
+TEST(FlnOutput, AReaderThatStopsEndsTheToolQuietly)
+{
+    QTemporaryDir dir;
+    // Enough segments that the JSON outgrows any pipe buffer.
+    QByteArray book = "<Redadar Document 1.0>\r\n<head>\r\n<title=\"\">\r\n<wrote\"\">\r\n"
+                      "<HMpages=\"\">\r\n<HMindex=\"\">\r\n<DATE=\"\">\r\n</head>\r\n<index>\r\n";
+    for (int i = 0; i < 4000; ++i)
+        book += QByteArray(150, 'a') + "<p align=\"c\">";
+    book += "</index>\r\n";
+    const QString path = dir.filePath("big.fln");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(book), book.size());
+    file.close();
+
+    const ShellRun run = shell("trap '' PIPE; \"$FLN\" segments '" + path +
+                               "' | head -c 10 >/dev/null; echo \"${PIPESTATUS[0]}\"");
+    EXPECT_EQ(run.out.trimmed(), "141") << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("fln:")) << run.err.toStdString();
+
+    // Read to the end, the same output is complete and the tool succeeds.
+    const ShellRun whole = shell("\"$FLN\" segments '" + path + "' | wc -c");
+    EXPECT_GT(whole.out.trimmed().toLongLong(), 600000);
+}
+
+// The tool never needs a display, whatever platform the session names.
+TEST(FlnOutput, RunsWithAnInheritedPlatformAndNoDisplay)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath("band.png");
+    for (const char* platform : {"xcb", "wayland", "nosuchplatform"}) {
+        const QList<std::pair<QString, QString>> env = {
+            {"QT_QPA_PLATFORM", platform}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+        const ShellRun check = shell("\"$FLN\" check '" + sample + "'", env);
+        EXPECT_EQ(check.exitCode, 0) << platform << ": " << check.err.toStdString();
+        EXPECT_TRUE(check.out.contains("\"problems\"")) << platform;
+        QFile::remove(png);
+        const ShellRun render = shell("\"$FLN\" render '" + sample + "' -o '" + png + "'", env);
+        EXPECT_EQ(render.exitCode, 0) << platform << ": " << render.err.toStdString();
+        EXPECT_TRUE(QFile::exists(png)) << platform;
+    }
+}
+
+TEST(FlnOutput, VersionIsTheProjectsVersion)
+{
+    const FlnRun run = runFln({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QByteArray("fln " REDADAR_VERSION "\n"));
+    // Only alone: as a subcommand's option it is a usage error.
+    EXPECT_EQ(runFln({"check", sample, "--version"}).exitCode, 2);
+}
