@@ -36,7 +36,8 @@ TEST(SjisVariants, EachBecomesTheCodePagesCharacterForTheSameCode)
 
 TEST(SjisVariants, EveryOtherCharacterStaysAsItIs)
 {
-    for (char16_t c : {u'a', u'~', u'\\', u'\uFF5E', u'\u2015', u'\u3042', u'\u20AC', static_cast<char16_t>(0xDC80),
+    const char16_t escape = 0xDC80;
+    for (char16_t c : {u'a', u'~', u'\\', u'\uFF5E', u'\u2015', u'\u3042', u'\u20AC', escape,
                        u'\u00A5', u'\u203E'})
         EXPECT_EQ(sjis::heldForm(c), c) << static_cast<int>(c);
     // Only the seven variants change: no other character of the first plane does.
