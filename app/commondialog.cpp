@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "commondialog.h"
 
+#include "app/bookfiledialog.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -39,7 +41,8 @@ void CommonDialog::configure(QFileDialog& dialog, Mode mode) const
 {
     // The platform's own dialog would list and match names its own way.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    // The program never asks for confirmation; replacing a file is safe (atomic save).
+    // The toolkit's own question before replacing a file is not in Japanese; the
+    // dialog that run() shows asks its own.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.setNameFilter(shownFilter());
     // Books made on other systems are often named BOOK.FLN.
@@ -72,7 +75,7 @@ bool CommonDialog::showSave(QWidget* parent)
 
 bool CommonDialog::run(QWidget* parent, Mode mode)
 {
-    QFileDialog dialog(parent);
+    BookFileDialog dialog(parent);
     configure(dialog, mode);
     const std::optional<QString> chosen = answerer_ ? answerer_(dialog) : askPerson(dialog);
     if (!chosen || chosen->isEmpty())

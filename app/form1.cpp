@@ -84,7 +84,9 @@ Form1::Form1(docstore& store, QWidget* parent)
     move(kDesignLeft, kDesignTop);
 
     area_->installEventFilter(this);
+    Text1->installEventFilter(this);
     Text1->viewport()->installEventFilter(this);
+    Text1->verticalScrollBar()->installEventFilter(this);
     Text1->setFocus();
     // The first layout at the design size; Qt's own first resize repeats it.
     Form_Resize();
@@ -136,7 +138,9 @@ void Form1::createControls()
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setTabChangesFocus(true);
+    Text1->setMouseTracking(true);
     Text1->viewport()->setMouseTracking(true);
+    Text1->verticalScrollBar()->setMouseTracking(true);
 
     Image3 = new PictureStrip(QPixmap(image3_xpm), area_);
     Image3->setObjectName(QStringLiteral("Image3"));

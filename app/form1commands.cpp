@@ -13,6 +13,7 @@
 #include <climits>
 
 #include "app/pictureview.h"
+#include "app/statusfield.h"
 #include "app/stripzones.h"
 #include "dialogs/qtext.h"
 #include "document/bookfile.h"
@@ -74,10 +75,10 @@ void Form1::loadChosenFile(const QString& previousPath)
     if (!result.ok) {
         // The refused file must not become the path that overwrite-save replaces.
         CommonDialog1.FileName = previousPath;
-        Text3->setText(QStringLiteral("開けませんでした: ") + QString::fromStdString(result.reason));
+        showStatus(Text3, QStringLiteral("開けませんでした: ") + QString::fromStdString(result.reason));
         return;
     }
-    Text3->setText(text(store_.htitle));
+    showStatus(Text3, text(store_.htitle));
     goindex();
 }
 
@@ -100,7 +101,7 @@ void Form1::flnsave(std::int16_t over)
     const BookResult result = writeBook(CommonDialog1.FileName, store_);
     setWindowPointer(Pointer::Arrow);
     if (!result.ok)
-        Text3->setText(QStringLiteral("保存できませんでした: ") + QString::fromStdString(result.reason));
+        showStatus(Text3, QStringLiteral("保存できませんでした: ") + QString::fromStdString(result.reason));
 }
 
 bool Form1::askFileName(CommonDialog::Mode mode)
@@ -119,7 +120,7 @@ bool Form1::askFileName(CommonDialog::Mode mode)
 void Form1::goindex()
 {
     view::goindex(store_);
-    Text2->setText(QStringLiteral("目次"));
+    showStatus(Text2, QStringLiteral("目次"));
     visual();
 }
 
@@ -127,7 +128,7 @@ void Form1::gopage(double xTwips)
 {
     if (!view::gopage(store_, xTwips))
         return;
-    Text4->setText(QStringLiteral("-") + text(numtext(store_.pageno)) + QStringLiteral(" -"));
+    showStatus(Text4, QStringLiteral("-") + text(numtext(store_.pageno)) + QStringLiteral(" -"));
     VScroll1->setValue(0);
     Text1->clear();
     Text1->setFocus();

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "app/pictureview.h"
+#include "app/statusfield.h"
 
 namespace redadar::app {
 
@@ -62,7 +63,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-    } else if (watched == Text1->viewport() && event->type() == QEvent::MouseMove) {
+    } else if ((watched == Text1 || watched == Text1->viewport()
+                || watched == Text1->verticalScrollBar())
+               && event->type() == QEvent::MouseMove) {
+        // All of the box counts: its frame and its scroll bar too.
         Text1_MouseMove();
     }
     return QMainWindow::eventFilter(watched, event);
@@ -110,8 +114,8 @@ void Form1::Text1_MouseMove()
 
 void Form1::Picture1_MouseMove(QPoint position)
 {
-    Text3->setText(QStringLiteral("X=") + QString::fromStdU16String(numtext(position.x()))
-                   + QStringLiteral("   Y=") + QString::fromStdU16String(numtext(position.y())));
+    showStatus(Text3, QStringLiteral("X=") + QString::fromStdU16String(numtext(position.x()))
+                          + QStringLiteral("   Y=") + QString::fromStdU16String(numtext(position.y())));
     setWindowPointer(Pointer::Default);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/commandline.h"
 #include "app/form1.h"
+#include "app/nosettings.h"
 #include "document/docstore.h"
 
 int main(int argc, char* argv[])
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("redadar"));
     QApplication::setApplicationDisplayName(QStringLiteral("Redadar Doravi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.redadar.Doravi"));
+    redadar::app::keepNoSettings();
 
     // The one document of the run; the window and its dialogs work on it.
     redadar::docstore store;

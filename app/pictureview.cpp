@@ -50,17 +50,24 @@ void PictureView::paintEvent(QPaintEvent* event)
 void PictureView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
+    if (contentsRect().contains(event->position().toPoint()))
+        held_ = true;
 }
 
 void PictureView::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    emit pointerMoved(event->position().toPoint() - contentsRect().topLeft());
+    const QPoint at = event->position().toPoint();
+    if (!held_ && !contentsRect().contains(at))
+        return;
+    emit pointerMoved(at - contentsRect().topLeft());
 }
 
 void PictureView::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
+    if (event->buttons() == Qt::NoButton)
+        held_ = false;
 }
 
 void PictureView::keyPressEvent(QKeyEvent* event)

@@ -22,7 +22,9 @@ public:
     QImage& band();
 
 signals:
-    // Pointer position in the view's pixels, from its inner top-left corner.
+    // Pointer position in the view's pixels, from its inner top-left corner: over the
+    // inner area, or anywhere while a press there holds the pointer; never over the
+    // border alone.
     void pointerMoved(QPoint position);
     void keyDown(int qtKey);
 
@@ -35,6 +37,7 @@ protected:
 
 private:
     QImage band_;
+    bool held_ = false;  // a press on the inner area holds the pointer until release
 };
 
 }  // namespace redadar::app

@@ -2,18 +2,23 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "dialogs/headfieldedit.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QValidator>
 
 #include <algorithm>
+#include <functional>
 
 #include "document/sjis.h"
+#include "document/sjisvariants.h"
 
 /*
  * The filter compares each new text with the last accepted one: the longest common
  * prefix and suffix leave the inserted run in the middle, and only that run is
- * filtered. Characters that were in the box already stay, wherever they came from.
- * When the whole run is refused the edit is reported invalid, so the line edit
- * undoes it (a selection typed over is not lost either).
+ * filtered: input-method variants become the code page's own character, and what
+ * still cannot be stored is dropped, with a cue. Characters that were in the box
+ * already stay, wherever they came from. When the whole run is refused the edit is
+ * reported invalid, so the line edit undoes it (a selection typed over is not lost).
  */
 
 namespace redadar::dialogs {
@@ -27,7 +32,10 @@ bool typeableInHead(char16_t c)
 
 class HeadFieldFilter : public QValidator {
 public:
-    using QValidator::QValidator;
+    HeadFieldFilter(std::function<void()> refused, QObject* parent)
+        : QValidator(parent), refused_(std::move(refused))
+    {
+    }
 
     void accept(const QString& text) { accepted_ = text; }
 
@@ -46,14 +54,19 @@ public:
         const qsizetype end = input.size() - suffix;
         QString kept;
         int newPos = pos;
+        bool changed = false;
         for (qsizetype i = prefix; i < end; ++i) {
-            if (typeableInHead(input[i].unicode()))
-                kept += input[i];
+            const char16_t held = sjis::heldForm(input[i].unicode());
+            changed = changed || held != input[i].unicode();
+            if (typeableInHead(held))
+                kept += QChar(held);
             else if (i < pos)
                 --newPos;
         }
-        if (kept.size() == end - prefix)
+        if (kept.size() == end - prefix && !changed)
             return Acceptable;
+        if (kept.size() < end - prefix)
+            refused_();
         if (kept.isEmpty())
             return Invalid;
         input = input.left(prefix) + kept + input.right(suffix);
@@ -63,14 +76,33 @@ public:
 
 private:
     QString accepted_;
+    std::function<void()> refused_;
 };
 
 HeadFieldEdit::HeadFieldEdit(int maxLength, QWidget* parent)
-    : QLineEdit(parent), filter_(new HeadFieldFilter(this))
+    : QLineEdit(parent), filter_(new HeadFieldFilter([this] { cueRefusal(); }, this))
 {
     setMaxLength(maxLength);
     setValidator(filter_);
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { filter_->accept(text); });
+}
+
+void HeadFieldEdit::cueRefusal()
+{
+    QApplication::beep();
+    // The bell may be silent, so the box also blushes for a moment.
+    if (!cueShowing_) {
+        cueShowing_ = true;
+        plainPalette_ = palette();
+        QPalette cue = plainPalette_;
+        cue.setColor(QPalette::Base, RefusalCue);
+        setPalette(cue);
+        QTimer::singleShot(CueMilliseconds, this, [this] {
+            setPalette(plainPalette_);
+            cueShowing_ = false;
+        });
+    }
+    emit refused();
 }
 
 void HeadFieldEdit::load(const QString& text)

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "bookfiledialog.h"
+
+#include <QAbstractItemView>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+/*
+ * While a path is typed into the name box, the toolkit's dialog selects in its list
+ * every prefix that names an existing entry ("/", "/home", the book's folder...) and
+ * drops each one again at the next key. The list's selection wins over the typed text
+ * when the dialog is accepted, so a folder left selected (a key handled while the box
+ * did not count as focused drops nothing) turns Enter into "go to that folder":
+ * the name box is emptied and the dialog stays. Enter in the name box therefore
+ * clears the list's selection first, and the typed text alone decides.
+ */
+
+namespace redadar::app {
+
+const QString BookFileDialog::ReplaceYes = QStringLiteral("はい");
+const QString BookFileDialog::ReplaceNo = QStringLiteral("いいえ");
+
+BookFileDialog::BookFileDialog(QWidget* parent)
+    : QFileDialog(parent)
+{
+}
+
+QString BookFileDialog::replaceQuestion(const QString& path)
+{
+    return QStringLiteral("%1 は既にあります。\n置き換えますか?").arg(QFileInfo(path).fileName());
+}
+
+bool BookFileDialog::askReplace(QWidget* parent, const QString& path)
+{
+    QMessageBox box(QMessageBox::Warning, parent ? parent->windowTitle() : QString(),
+                    replaceQuestion(path), QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(ReplaceYes, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(ReplaceNo, QMessageBox::NoRole);
+    // Keeping the file is what a stray Enter or Esc does.
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void BookFileDialog::accept()
+{
+    auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (nameBox && list && list->selectionModel() && nameBox->hasFocus()
+        && !nameBox->text().isEmpty())
+        list->selectionModel()->clearSelection();
+
+    if (acceptMode() == AcceptSave) {
+        const QStringList files = selectedFiles();
+        const QFileInfo target(files.value(0));
+        if (!files.isEmpty() && target.exists() && !target.isDir()
+            && !askReplace(this, target.absoluteFilePath()))
+            return;
+    }
+    QFileDialog::accept();
+}
+
+}  // namespace redadar::app
