@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+//
+// The container: mimetype (first and stored), META-INF/container.xml, then under EPUB/
+// the package document, the navigation document, one style sheet, the index as
+// index.xhtml, page N as page-N.xhtml and the pictures as images/picture-K.png. The spine
+// is the index followed by the pages in order; every element the page draws is a block
+// of its own: a paragraph for a text element, a division holding an image for a picture.
+#include "epubexport.h"
+
+#include <QFileInfo>
+
+#include <string>
+
+#include "bookpages.h"
+#include "documents.h"
+#include "document/fileformat.h"
+#include "headmetadata.h"
+#include "picturefiles.h"
+#include "stylesheet.h"
+#include "xmltext.h"
+#include "zipwriter.h"
+
+namespace fln::epub {
+
+namespace {
+
+const QString kXhtml = QStringLiteral("application/xhtml+xml");
+
+QString pageLabel(std::int32_t n)
+{
+    return n == 0 ? QStringLiteral("index") : QStringLiteral("page %1").arg(n);
+}
+
+// The page's name as the window's status line shows it: 目次, or "- 3 -".
+QString pageTitle(std::int32_t n)
+{
+    return n == 0 ? QStringLiteral("目次") : QStringLiteral("- %1 -").arg(n);
+}
+
+QString pageFile(std::int32_t n)
+{
+    return n == 0 ? QStringLiteral("index.xhtml") : QStringLiteral("page-%1.xhtml").arg(n);
+}
+
+void noteReplaced(std::vector<Warning>& warnings, const QString& where, const Replaced& r)
+{
+    if (r.undecodable > 0)
+        warnings.push_back({where, QStringLiteral("%1 bytes that are not Shift-JIS shown as U+FFFD")
+                                       .arg(r.undecodable)});
+    if (r.control > 0)
+        warnings.push_back({where, QStringLiteral("%1 control characters shown as U+FFFD")
+                                       .arg(r.control)});
+}
+
+class Exporter {
+public:
+    Exporter(redadar::docstore& store, const BookSource& source)
+        : store_(store), source_(source), pictures_(QString::fromStdU16String(store.docdir))
+    {
+    }
+
+    ExportOutcome run(const QString& out)
+    {
+        const PageRange range = numberedPages(store_);
+        if (range.last < range.reachable)
+            warn("head", QStringLiteral("pages %1 to %2 have no page markers and are left out")
+                             .arg(qint64(range.last) + 1)
+                             .arg(range.reachable));
+        std::vector<NavEntry> nav;
+        for (std::int32_t n = 0; n <= range.last; ++n) {
+            documents_.push_back({pageFile(n), page(n)});
+            nav.push_back({pageTitle(n), pageFile(n)});
+        }
+
+        Replaced head;
+        const QString title = bookTitle(head);
+        const std::vector<ManifestItem> items = manifest();
+        std::vector<std::pair<QString, QString>> files = {
+            {"META-INF/container.xml", containerDocument("EPUB/package.opf")},
+            {"EPUB/package.opf", packageDocument(metadata(title, head), items)},
+            {"EPUB/nav.xhtml", navDocument(title, nav)},
+            {"EPUB/book.css", styles_.css()},
+        };
+        noteReplaced(outcome_.warnings, "head", head);
+
+        ZipWriter zip(out, source_.modified.toSecsSinceEpoch());
+        bool written = zip.add("mimetype", "application/epub+zip", true);
+        for (const auto& [name, text] : files)
+            written = written && zip.add(name, text.toUtf8());
+        for (const auto& [name, text] : documents_)
+            written = written && zip.add("EPUB/" + name, text.toUtf8());
+        for (const PictureFiles::Picture& picture : pictures_.pictures())
+            written = written && zip.add("EPUB/" + picture.href, picture.png);
+        written = written && zip.finish();
+        if (!written) {
+            outcome_.reason = zip.error();
+            return outcome_;
+        }
+        outcome_.ok = true;
+        outcome_.documents = int(documents_.size());
+        outcome_.pictures = int(pictures_.pictures().size());
+        return outcome_;
+    }
+
+private:
+    redadar::docstore& store_;
+    const BookSource& source_;
+    PictureFiles pictures_;
+    StyleSheet styles_;
+    std::vector<std::pair<QString, QString>> documents_;  // file name, text
+    ExportOutcome outcome_;
+
+    void warn(const QString& where, const QString& what) { outcome_.warnings.push_back({where, what}); }
+
+    QString page(std::int32_t n)
+    {
+        const PageContent content = pageContent(store_, n);
+        const QString where = pageLabel(n);
+        Replaced replaced;
+        QString body;
+        for (const Block& block : content.blocks) {
+            const QString classes = styles_.classesOf(block);
+            const QString classAttribute = classes.isEmpty() ? QString() : " class=\"" + classes + "\"";
+            if (block.kind == Block::Kind::Text) {
+                // An element with nothing to print still takes its line on the page.
+                const QString text = xmlText(block.text, replaced);
+                body += "<p" + classAttribute + ">" + (text.isEmpty() ? "<br/>" : text) + "</p>\n";
+            } else if (block.width > 0 && block.height > 0) {
+                body += picture(block, where);
+            }
+        }
+        if (content.unshownCharacters > 0)
+            warn(where, QStringLiteral("%1 characters of font elements whose size gives no line "
+                                       "are left out, as the page shows none")
+                            .arg(content.unshownCharacters));
+        noteReplaced(outcome_.warnings, where, replaced);
+        return xhtmlDocument(pageTitle(n), body);
+    }
+
+    QString picture(const Block& block, const QString& where)
+    {
+        const PictureFiles::Answer answer = pictures_.cut(block.name, block.width, block.height);
+        Replaced ignored;
+        if (answer.verdict == PictureFiles::Verdict::Missing) {
+            warn(where, "picture not found: " + QString::fromStdU16String(withoutEscapes(block.name, ignored)));
+            return {};
+        }
+        if (answer.verdict == PictureFiles::Verdict::Unreadable) {
+            warn(where, "picture cannot be read: " + QString::fromStdU16String(withoutEscapes(block.name, ignored)));
+            return {};
+        }
+        const QString classes = styles_.classesOf(block);
+        return "<div class=\"picture" + (classes.isEmpty() ? QString() : " " + classes) +
+               "\"><img src=\"" + answer.picture->href + "\" width=\"" +
+               QString::number(answer.picture->width) + "\" height=\"" +
+               QString::number(answer.picture->height) + "\" alt=\"\"/></div>\n";
+    }
+
+    QString bookTitle(Replaced& head)
+    {
+        if (!store_.htitle.empty())
+            return xmlText(store_.htitle, head);
+        Replaced ignored;
+        return xmlText(QFileInfo(source_.fileName).completeBaseName().toStdU16String(), ignored);
+    }
+
+    Metadata metadata(const QString& title, Replaced& head)
+    {
+        std::string bytes;
+        redadar::encodeBook(store_, bytes);
+        Metadata m;
+        m.identifier = bookIdentifier(QByteArray::fromStdString(bytes));
+        m.title = title;
+        m.creator = xmlText(store_.hwrote, head);
+        if (const auto date = calendarDate(store_.hdate))
+            m.date = *date;
+        else if (!QString::fromStdU16String(store_.hdate).trimmed().isEmpty())
+            warn("head", "the date is no calendar date and is left out of the metadata");
+        m.modified = source_.modified;
+        m.generator = QStringLiteral("Redadar Doravi fln " FLN_VERSION);
+        return m;
+    }
+
+    std::vector<ManifestItem> manifest() const
+    {
+        std::vector<ManifestItem> items = {
+            {"nav", "nav.xhtml", kXhtml, "nav", false},
+            {"css", "book.css", "text/css", {}, false},
+        };
+        for (const auto& [name, text] : documents_)
+            items.push_back({QString(name).chopped(6), name, kXhtml, {}, true});
+        int k = 0;
+        for (const PictureFiles::Picture& picture : pictures_.pictures())
+            items.push_back({QStringLiteral("picture-%1").arg(++k), picture.href, "image/png", {}, false});
+        return items;
+    }
+};
+
+}  // namespace
+
+ExportOutcome exportEpub(redadar::docstore& store, const BookSource& source, const QString& out)
+{
+    return Exporter(store, source).run(out);
+}
+
+}  // namespace fln::epub
