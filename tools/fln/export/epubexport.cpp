@@ -46,10 +46,10 @@ QString pageFile(std::int32_t n)
 void noteReplaced(std::vector<Warning>& warnings, const QString& where, const Replaced& r)
 {
     if (r.undecodable > 0)
-        warnings.push_back({where, QStringLiteral("%1 bytes that are not Shift-JIS shown as U+FFFD")
+        warnings.push_back({where, QStringLiteral("bytes that are not Shift-JIS, shown as U+FFFD: %1")
                                        .arg(r.undecodable)});
     if (r.control > 0)
-        warnings.push_back({where, QStringLiteral("%1 control characters shown as U+FFFD")
+        warnings.push_back({where, QStringLiteral("control characters XML does not allow, shown as U+FFFD: %1")
                                        .arg(r.control)});
 }
 
@@ -62,6 +62,11 @@ public:
 
     ExportOutcome run(const QString& out)
     {
+        Replaced head;
+        const QString title = bookTitle(head);
+        const Metadata meta = metadata(title, head);
+        noteReplaced(outcome_.warnings, "head", head);
+
         const PageRange range = numberedPages(store_);
         if (range.last < range.reachable)
             warn("head", QStringLiteral("pages %1 to %2 have no page markers and are left out")
@@ -73,16 +78,13 @@ public:
             nav.push_back({pageTitle(n), pageFile(n)});
         }
 
-        Replaced head;
-        const QString title = bookTitle(head);
         const std::vector<ManifestItem> items = manifest();
         std::vector<std::pair<QString, QString>> files = {
             {"META-INF/container.xml", containerDocument("EPUB/package.opf")},
-            {"EPUB/package.opf", packageDocument(metadata(title, head), items)},
+            {"EPUB/package.opf", packageDocument(meta, items)},
             {"EPUB/nav.xhtml", navDocument(title, nav)},
             {"EPUB/book.css", styles_.css()},
         };
-        noteReplaced(outcome_.warnings, "head", head);
 
         ZipWriter zip(out, source_.modified.toSecsSinceEpoch());
         bool written = zip.add("mimetype", "application/epub+zip", true);
@@ -131,8 +133,8 @@ private:
             }
         }
         if (content.unshownCharacters > 0)
-            warn(where, QStringLiteral("%1 characters of font elements whose size gives no line "
-                                       "are left out, as the page shows none")
+            warn(where, QStringLiteral("text of font elements whose size gives no line, left out as "
+                                       "the page shows none: %1 characters")
                             .arg(content.unshownCharacters));
         noteReplaced(outcome_.warnings, where, replaced);
         return xhtmlDocument(pageTitle(n), body);
