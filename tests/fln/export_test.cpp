@@ -240,26 +240,44 @@ TEST(FlnExport, ColoursSizesAlignmentsAndMarkupCharactersCarryOver)
     EXPECT_EQ(epubfile::elementText(e.file("EPUB/package.opf"), "date"), "2026-04-01");
 }
 
-TEST(FlnExport, EmptyPagesStayPagesAndUnmarkedPagesAtTheEndAreLeftOut)
+TEST(FlnExport, EmptyPagesStayPagesAndPagesWithoutMarkersAreLeftOut)
 {
     QTemporaryDir dir;
     const QString book = exportbooks::emptyPagesBook(QDir(dir.path()));
     const Exported e = exportBook(book, dir.filePath("empty.epub"));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
-    EXPECT_EQ(e.warnings, QStringList({"head: pages 5 to 5 have no page markers and are left out"}));
-    EXPECT_EQ(e.run.json().value("documents").toInt(), 5);
+    EXPECT_EQ(e.warnings, QStringList({"head: page 3 has no markers and is left out",
+                                       "head: page 5 has no markers and is left out"}));
+    EXPECT_EQ(e.run.json().value("documents").toInt(), 4);
     EXPECT_TRUE(e.page("index.xhtml").empty());
     EXPECT_EQ(shape(e.page("page-1.xhtml")), Shape({{"s12", "one"}}));
     EXPECT_TRUE(e.page("page-2.xhtml").empty());
-    EXPECT_TRUE(e.page("page-3.xhtml").empty());  // no markers, but inside the book
     EXPECT_EQ(shape(e.page("page-4.xhtml")), Shape({{"s12", "four"}}));
+    EXPECT_TRUE(e.file("EPUB/page-3.xhtml").isEmpty());
     EXPECT_TRUE(e.file("EPUB/page-5.xhtml").isEmpty());
+    EXPECT_EQ(epubfile::elementText(e.file("EPUB/nav.xhtml"), "a"), u"目次|- 1 -|- 2 -|- 4 -"_s);
 
     // No title: the file's name; no author, no date: none in the package.
     const QByteArray opf = e.file("EPUB/package.opf");
     EXPECT_EQ(epubfile::elementText(opf, "title"), "empty");
     EXPECT_FALSE(opf.contains("dc:creator"));
     EXPECT_FALSE(opf.contains("dc:date"));
+}
+
+TEST(FlnExport, AHugePageCountTakesOnlyThePagesTheBookHas)
+{
+    QTemporaryDir dir;
+    std::vector<QByteArray> segments = exportbooks::head(u"多い", u"", u"2000000000", u"");
+    for (const char* page : {"1", "1999999999"})
+        segments.insert(segments.end(), {QByteArray("page ") + page, exportbooks::fontTag(u"12"),
+                                         page, "/font", QByteArray("/page ") + page});
+    const QString book = exportbooks::writeFile(QDir(dir.path()), "huge.fln", exportbooks::bookFile(segments));
+    const Exported e = exportBook(book, dir.filePath("huge.epub"));
+    ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
+    EXPECT_EQ(e.warnings, QStringList({"head: pages 2 to 1999999998 have no markers and are left out",
+                                       "head: page 2000000000 has no markers and is left out"}));
+    EXPECT_EQ(shape(e.page("page-1999999999.xhtml")), Shape({{"s12", "1999999999"}}));
+    EXPECT_EQ(e.run.json().value("documents").toInt(), 3);
 }
 
 TEST(FlnExport, UndecodableBytesBecomeReplacementCharactersAndNothingElseChanges)

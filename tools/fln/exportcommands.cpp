@@ -49,16 +49,19 @@ int textCommand(redadar::docstore& store, const Arguments& a)
     if (a.pageGiven) {
         written = write(QString::fromStdU16String(pageLines(store, a.page, replaced)).toUtf8());
     } else {
-        const std::int32_t last = epub::numberedPages(store).last;
-        for (std::int32_t n = 0; n <= last && written; ++n) {
+        written = write(QString::fromStdU16String(pageLines(store, 0, replaced)).toUtf8());
+        for (const std::int32_t n : epub::numberedPages(store).numbers) {
             const QString page = QString::fromStdU16String(pageLines(store, n, replaced));
-            written = write(((n > 0 ? "\f" : "") + page).toUtf8());
+            written = written && write(("\f" + page).toUtf8());
         }
     }
     if (!written || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "fln: standard output: cannot be written\n");
         return 1;
     }
+    if (replaced.undecodable > 0)
+        std::fprintf(stderr, "fln: %s: bytes that are not Shift-JIS, shown as U+FFFD: %lld\n",
+                     a.files.front().toLocal8Bit().constData(), (long long)replaced.undecodable);
     return 0;
 }
 

@@ -40,26 +40,37 @@ std::u16string_view run(std::u16string_view text, std::size_t pos, std::size_t l
 
 }  // namespace
 
-PageRange numberedPages(const redadar::docstore& store)
+BookPages numberedPages(const redadar::docstore& store)
 {
-    PageRange range;
     // The next arrow turns on from page p while p is below the count, fraction kept.
     const double count = redadar::view::pageCountValue(store.hpages).value_or(0);
-    if (count > 0)
-        range.reachable = std::int64_t(std::min<double>(std::ceil(count), kMostPage));
+    const std::int64_t reachable =
+        count > 0 ? std::int64_t(std::min<double>(std::ceil(count), kMostPage)) : 0;
 
-    std::int32_t highest = 0;
+    std::vector<std::int32_t> marked;
     const std::u16string_view all = store.doctext;
     std::size_t pos = 0;
     const int segments = redadar::segmentCount(store.doclen);
     for (int k = 1; k <= segments; ++k) {
         const auto len = std::size_t(store.doclen[std::size_t(k)]);
-        if (const auto n = openingMarker(run(all, pos, len)))
-            highest = std::max(highest, *n);
+        if (const auto n = openingMarker(run(all, pos, len)); n && *n <= reachable)
+            marked.push_back(*n);
         pos += len;
     }
-    range.last = std::int32_t(std::min<std::int64_t>(range.reachable, highest));
-    return range;
+    std::sort(marked.begin(), marked.end());
+    marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+
+    BookPages pages;
+    std::int64_t next = 1;  // the first page not yet accounted for
+    for (const std::int32_t n : marked) {
+        if (n > next)
+            pages.unmarked.emplace_back(next, n - 1);
+        pages.numbers.push_back(n);
+        next = std::int64_t(n) + 1;
+    }
+    if (next <= reachable)
+        pages.unmarked.emplace_back(next, reachable);
+    return pages;
 }
 
 void selectPage(redadar::docstore& store, std::int32_t n)

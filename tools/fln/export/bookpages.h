@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/docstore.h"
@@ -12,14 +13,15 @@
 
 namespace fln::epub {
 
-// The numbered pages a reader of the book can turn to: 1 up to the last one the next
-// arrow reaches, but no further than the highest page with its opening marker, since
-// every page after that shows empty.
-struct PageRange {
-    std::int32_t last = 0;       // the last page taken
-    std::int64_t reachable = 0;  // the last page the next arrow reaches
+// The numbered pages a reader of the book can turn to, 1 up to the last one the next
+// arrow reaches, that the book has an opening marker for. The others show empty and are
+// left out, which keeps the pages taken within what a book can hold.
+struct BookPages {
+    std::vector<std::int32_t> numbers;  // ascending
+    // The runs of reachable pages without a marker, first and last page of each.
+    std::vector<std::pair<std::int64_t, std::int64_t>> unmarked;
 };
-PageRange numberedPages(const redadar::docstore& store);
+BookPages numberedPages(const redadar::docstore& store);
 
 // Makes page n (0: the index) the store's page, as the window's page selection does.
 void selectPage(redadar::docstore& store, std::int32_t n);

@@ -67,13 +67,17 @@ public:
         const Metadata meta = metadata(title, head);
         noteReplaced(outcome_.warnings, "head", head);
 
-        const PageRange range = numberedPages(store_);
-        if (range.last < range.reachable)
-            warn("head", QStringLiteral("pages %1 to %2 have no page markers and are left out")
-                             .arg(qint64(range.last) + 1)
-                             .arg(range.reachable));
+        const BookPages pages = numberedPages(store_);
+        for (const auto& [first, last] : pages.unmarked)
+            warn("head", first == last
+                             ? QStringLiteral("page %1 has no markers and is left out").arg(first)
+                             : QStringLiteral("pages %1 to %2 have no markers and are left out")
+                                   .arg(first)
+                                   .arg(last));
         std::vector<NavEntry> nav;
-        for (std::int32_t n = 0; n <= range.last; ++n) {
+        std::vector<std::int32_t> numbers = {0};
+        numbers.insert(numbers.end(), pages.numbers.begin(), pages.numbers.end());
+        for (const std::int32_t n : numbers) {
             documents_.push_back({pageFile(n), page(n)});
             nav.push_back({pageTitle(n), pageFile(n)});
         }
