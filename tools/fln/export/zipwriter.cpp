@@ -50,7 +50,7 @@ bool ZipWriter::add(const QString& name, QByteArray data, bool stored)
         return fail(name);
     }
     const auto entry = zip_uint64_t(index);
-    if (zip_set_file_compression(archive_, entry, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9) != 0 ||
+    if (zip_set_file_compression(archive_, entry, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0 ||
         zip_file_set_mtime(archive_, entry, stamp_, 0) != 0)
         return fail(name);
     return true;
