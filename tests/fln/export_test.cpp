@@ -312,6 +312,20 @@ TEST(FlnExport, ARefusedBookOrAnUnwritablePlaceWritesNothing)
     EXPECT_FALSE(nowhere.err.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("no")));
 
+    // Never over the book itself, however it is named.
+    const QString book = dir.filePath("book.fln");
+    ASSERT_TRUE(QFile::copy(samplePath("sample.fln"), book));
+    const FlnRun itself = runFln({"export", book, dir.filePath("./book.fln")});
+    EXPECT_EQ(itself.exitCode, 1);
+    EXPECT_EQ(readBytes(book), readBytes(samplePath("sample.fln")));
+
+    // An existing folder in the way stays as it was.
+    QDir(dir.path()).mkdir("folder.epub");
+    EXPECT_EQ(runFln({"export", book, dir.filePath("folder.epub")}).exitCode, 1);
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.epub")).isDir());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"book.fln", "folder.epub"}));
+
     for (const QStringList& call : {QStringList{"export", samplePath("sample.fln")},
                                     QStringList{"export", samplePath("sample.fln"), out, out},
                                     QStringList{"export", samplePath("sample.fln"), out, "--page", "1"}}) {

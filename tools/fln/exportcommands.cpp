@@ -70,6 +70,11 @@ int exportCommand(redadar::docstore& store, const Arguments& a)
     const QString& book = a.files.at(0);
     const QString& out = a.files.at(1);
     const QFileInfo info(book);
+    // Writing over the book itself would lose it for an EPUB.
+    if (QFileInfo(out).exists() && QFileInfo(out).canonicalFilePath() == info.canonicalFilePath()) {
+        std::fprintf(stderr, "fln: %s: is the book itself\n", out.toLocal8Bit().constData());
+        return 1;
+    }
     const epub::ExportOutcome outcome =
         epub::exportEpub(store, {info.fileName(), info.lastModified()}, out);
     if (!outcome.ok) {

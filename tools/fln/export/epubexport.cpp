@@ -165,10 +165,13 @@ private:
 
     QString bookTitle(Replaced& head)
     {
-        if (!store_.htitle.empty())
+        if (!QString::fromStdU16String(store_.htitle).trimmed().isEmpty())
             return xmlText(store_.htitle, head);
+        // The package needs a title: the file's name stands in, without its extension.
+        const QFileInfo file(source_.fileName);
+        const QString name = file.completeBaseName().isEmpty() ? file.fileName() : file.completeBaseName();
         Replaced ignored;
-        return xmlText(QFileInfo(source_.fileName).completeBaseName().toStdU16String(), ignored);
+        return xmlText(name.toStdU16String(), ignored);
     }
 
     Metadata metadata(const QString& title, Replaced& head)
