@@ -71,6 +71,8 @@ TEST(FlnText, EmptyLinesAndEmptyPagesStayAndBadBytesBecomeReplacements)
     const QString decoded = decoder.decode(bytes.out);
     EXPECT_FALSE(decoder.hasError());
     EXPECT_EQ(decoded, u"a\uFFFDb\u0001c\uFFFDd\uE000e\u007Ff\nok\n"_s);
+    EXPECT_TRUE(bytes.err.contains("bytes that are not Shift-JIS, shown as U+FFFD: 2"))
+        << bytes.err.toStdString();
 
     // A page the book does not have prints nothing.
     const FlnRun none = runFln({"text", styles, "--page", "7"});

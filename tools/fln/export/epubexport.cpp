@@ -126,13 +126,13 @@ private:
         Replaced replaced;
         QString body;
         for (const Block& block : content.blocks) {
-            const QString classes = styles_.classesOf(block);
-            const QString classAttribute = classes.isEmpty() ? QString() : " class=\"" + classes + "\"";
             if (block.kind == Block::Kind::Text) {
+                const QString classes = styles_.classesOf(block);
                 // An element with nothing to print still takes its line on the page.
                 const QString text = xmlText(block.text, replaced);
-                body += "<p" + classAttribute + ">" + (text.isEmpty() ? "<br/>" : text) + "</p>\n";
-            } else if (block.width > 0 && block.height > 0) {
+                body += (classes.isEmpty() ? QString("<p>") : "<p class=\"" + classes + "\">") +
+                        (text.isEmpty() ? "<br/>" : text) + "</p>\n";
+            } else if (block.width > 0 && block.height > 0) {  // no area: nothing shows
                 body += picture(block, where);
             }
         }
