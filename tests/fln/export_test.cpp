@@ -264,6 +264,27 @@ TEST(FlnExport, EmptyPagesStayPagesAndPagesWithoutMarkersAreLeftOut)
     EXPECT_FALSE(opf.contains("dc:date"));
 }
 
+// 990 one-byte characters at size 12 on the 405-pixel canvas: K = 49, L = 21 lines of 47,
+// so the page draws 987 and drops the last 3. A reader without those line cuts gets all.
+TEST(FlnExport, ATextRunIsExportedWholeWhereThePagesLinesDropItsTail)
+{
+    QTemporaryDir dir;
+    QByteArray run;
+    for (int i = 0; i < 990; ++i)
+        run += char('a' + i % 26);
+    std::vector<QByteArray> segments = exportbooks::head(u"長い", u"", u"1", u"");
+    segments.insert(segments.end(), {"index", "/index", "page 1", exportbooks::fontTag(u"12"), run,
+                                     "/font", "/page 1"});
+    const QString book = exportbooks::writeFile(QDir(dir.path()), "long.fln", exportbooks::bookFile(segments));
+    const Exported e = exportBook(book, dir.filePath("long.epub"));
+    ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
+    EXPECT_EQ(shape(e.page("page-1.xhtml")), Shape({{"s12", QString::fromLatin1(run)}}));
+
+    const QStringList lines = QString::fromUtf8(runFln({"text", book, "--page", "1"}).out).split(u'\n');
+    ASSERT_EQ(lines.size(), 22);  // 21 lines and what follows the last line end
+    EXPECT_EQ(lines.join(QString()), QString::fromLatin1(run.left(987)));
+}
+
 TEST(FlnExport, AHugePageCountTakesOnlyThePagesTheBookHas)
 {
     QTemporaryDir dir;
