@@ -36,8 +36,6 @@ constexpr double kGap = 10;         // after every element, and the pen's starti
 constexpr double kCoordLimit = 4.0e18;
 constexpr std::size_t kNone = std::u16string_view::npos;
 
-enum class Align { Unset, Left, Centre, Right };
-
 double bounded(double v) {
     if (std::isnan(v)) return 0;
     return std::clamp(v, -kCoordLimit, kCoordLimit);
@@ -58,7 +56,11 @@ std::int64_t slot(const LengthTable& lengths, int k) {
     return k >= 1 && k <= kMaxSegments ? lengths[static_cast<std::size_t>(k)] : 0;
 }
 
-double unitWidth(std::u16string_view sizeField) { return 2 * leadingNumber(sizeField) / 3; }
+// The point size at the tag's characters 28 and 29, here read from text that may run on
+// past the tag's own end.
+double pointSize(std::u16string_view from) { return leadingNumber(textRun(from, 27, 2)); }
+
+double unitWidth(double size) { return 2 * size / 3; }
 
 // Bytes per line for a width; empty when u rounds to 0 or the capacity is not positive.
 std::optional<std::int64_t> capacity(double width, double u) {
@@ -76,7 +78,7 @@ double estimateText(std::u16string_view page, const LengthTable& lengths, double
         const std::int64_t len = lengths[static_cast<std::size_t>(k)];
         // Read from the page text, not cut at the segment's end.
         if (textRun(page, pos, 4) == u"font") {
-            const double u = unitWidth(textRun(page, pos + 27, 2));
+            const double u = unitWidth(pointSize(page.substr(static_cast<std::size_t>(pos))));
             const std::int64_t bytes = sjis::byteLength(textRun(page, pos + len, slot(lengths, k + 1)));
             const std::optional<std::int64_t> perLine = capacity(outerWidth, u);
             const std::int64_t lines = perLine ? bytes / *perLine + 1 : 1;
@@ -186,8 +188,11 @@ public:
         y_ = bounded(y_ + h + kGap);
     }
 
-    void textElement(std::u16string_view tag, std::u16string_view text) {
-        const double u = unitWidth(textRun(tag, 27, 2));
+    Align align() const { return align_; }
+
+    // Returns whether the element had a usable line capacity.
+    bool textElement(double size, std::u16string_view text) {
+        const double u = unitWidth(size);
         const std::optional<std::int64_t> perLine = capacity(canvasWidth_, u);
         if (!perLine) {
             // No usable capacity: one empty line, so the page still moves on as estimated.
@@ -197,6 +202,7 @@ public:
             printLines(text, u, *perLine);
         }
         y_ = bounded(y_ + kGap);
+        return perLine.has_value();
     }
 
 private:
@@ -278,12 +284,27 @@ Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
         const std::int64_t len = pagelen[static_cast<std::size_t>(k)];
         const std::u16string_view segment = textRun(pagetext, pos, len);
         const std::u16string_view head = segment.substr(0, 4);
+        Element element;
+        element.align = pass.align();
+        element.tagPos = static_cast<std::size_t>(pos);
+        element.tagLen = segment.size();
+        element.firstOp = drawing.ops.size();
         if (head == u"p al") {
             pass.alignment(segment);
         } else if (head == u"img ") {
+            element.kind = Element::Kind::Picture;
             pass.picture(segment);
+            element.opCount = 1;
+            drawing.elements.push_back(element);
         } else if (head == u"font") {
-            pass.textElement(segment, textRun(pagetext, pos + len, slot(pagelen, k + 1)));
+            const std::u16string_view text = textRun(pagetext, pos + len, slot(pagelen, k + 1));
+            element.kind = Element::Kind::Text;
+            element.textPos = text.empty() ? 0 : static_cast<std::size_t>(text.data() - pagetext.data());
+            element.textLen = text.size();
+            element.size = pointSize(segment);
+            element.lined = pass.textElement(element.size, text);
+            element.opCount = drawing.ops.size() - element.firstOp;
+            drawing.elements.push_back(element);
         }
         pos += len;
     }

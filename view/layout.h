@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ struct ViewMeasures {
     int innerHeight = 255;       // Picture1.ScaleHeight, pixels
 };
 
+// The alignment in force, as the alignment tags before an element left it.
+enum class Align { Unset, Left, Centre, Right };
+
 // One drawing operation on the canvas, in drawing order.
 struct DrawOp {
     enum class Kind { Text, Image };
@@ -29,6 +33,22 @@ struct DrawOp {
     std::u16string text;      // text: the line; image: the file name as written
 };
 
+// A content element as the drawing pass took it, for readers other than the canvas:
+// where its segments lie in the page text and which operations it drew.
+struct Element {
+    enum class Kind { Text, Picture };
+    Kind kind = Kind::Text;
+    Align align = Align::Unset;
+    std::size_t tagPos = 0;   // the tag's segment in the page text
+    std::size_t tagLen = 0;
+    std::size_t textPos = 0;  // text: the run that follows the tag, as the pass read it
+    std::size_t textLen = 0;
+    double size = 0;          // text: the point size read from the tag
+    bool lined = true;        // text: false when that size gives no line capacity
+    std::size_t firstOp = 0;  // its operations: ops[firstOp, firstOp + opCount)
+    std::size_t opCount = 0;
+};
+
 // A laid-out page.
 struct Drawing {
     std::int64_t vheight = 10;      // the estimate, before clamping into the store
@@ -36,7 +56,11 @@ struct Drawing {
     int canvasWidth = 405;          // outer: innerWidth + 4
     std::int64_t canvasHeight = 14; // outer: vheight + 4
     std::vector<DrawOp> ops;
+    std::vector<Element> elements;  // in page order, one per picture and text element
 };
+
+// The line a text operation prints.
+inline std::u16string_view lineText(const Drawing&, const DrawOp& op) { return op.text; }
 
 // Lays out a page: the height estimate, the scroll range and the drawing pass.
 Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,

@@ -30,6 +30,8 @@ const CommandShape kCommands[] = {
     {"check", 1, {}, false},
     {"resave", 2, {}, false},
     {"thumbnail", 2, {"--size"}, false},
+    {"text", 1, {"--page"}, false},
+    {"export", 2, {}, false},
 };
 
 std::optional<qint64> wholeNumber(const QString& text, qint64 least, qint64 most)
@@ -51,6 +53,7 @@ std::optional<UsageError> applyOption(Arguments& a, const QString& name, const Q
         if (!n)
             return UsageError{"--page needs a whole number, not \"" + value + "\""};
         a.page = std::int32_t(*n);
+        a.pageGiven = true;
     } else if (name == "--scroll") {
         // Steps of 10 rows; the bound keeps the row number far inside 64 bits.
         const auto n = wholeNumber(value, 0, qint64(1) << 50);
@@ -101,6 +104,8 @@ QString usageText()
         "  fln check BOOK\n"
         "  fln resave BOOK OUT\n"
         "  fln thumbnail BOOK OUT.png [--size N]\n"
+        "  fln text BOOK [--page N]\n"
+        "  fln export BOOK OUT.epub\n"
         "  fln --version\n"
         "Page 0 is the index (the default). Defaults: --view-width 401.02 --view-inner 401x255,\n"
         "--size 256.\n"

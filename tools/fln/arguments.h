@@ -15,8 +15,9 @@ namespace fln {
 // One call of the tool, as the command line asked for it.
 struct Arguments {
     QString command;
-    QStringList files;  // the book, then OUT for resave and thumbnail
+    QStringList files;  // the book, then OUT for resave, thumbnail and export
     std::int32_t page = 0;
+    bool pageGiven = false;  // text: one page rather than the whole book
     std::int64_t scroll = 0;
     redadar::view::ViewMeasures measures;
     QString output;  // render's -o

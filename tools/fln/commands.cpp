@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bookjson.h"
+#include "exportcommands.h"
 #include "document/bookfile.h"
 #include "picturelookup.h"
 #include "problems.h"
@@ -175,6 +176,10 @@ int runCommand(const Arguments& a)
         return thumbnail(*store, a);
     if (a.command == "check")
         return check(*store, tags);
+    if (a.command == "text")
+        return textCommand(*store, a);
+    if (a.command == "export")
+        return exportCommand(*store, a);
     return resave(*store, a.files.at(1));
 }
 

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include "bookpages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "fonttag.h"
+#include "view/pageselect.h"
+
+namespace fln::epub {
+
+namespace {
+
+constexpr std::int32_t kMostPage = std::numeric_limits<std::int32_t>::max();
+
+// The number n when the segment is the opening marker of page n, n from 1.
+std::optional<std::int32_t> openingMarker(std::u16string_view segment)
+{
+    constexpr std::u16string_view prefix = u"page ";
+    if (segment.substr(0, prefix.size()) != prefix || segment.size() == prefix.size() ||
+        segment.size() > prefix.size() + 10)
+        return std::nullopt;
+    std::int64_t n = 0;
+    for (const char16_t c : segment.substr(prefix.size())) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c - u'0');
+    }
+    if (n < 1 || n > kMostPage || segment != u"page" + redadar::numtext(n))
+        return std::nullopt;  // "page 05" is no marker of page 5
+    return std::int32_t(n);
+}
+
+std::u16string_view run(std::u16string_view text, std::size_t pos, std::size_t len)
+{
+    return pos < text.size() ? text.substr(pos, len) : std::u16string_view();
+}
+
+}  // namespace
+
+BookPages numberedPages(const redadar::docstore& store)
+{
+    // The next arrow turns on from page p while p is below the count, fraction kept.
+    const double count = redadar::view::pageCountValue(store.hpages).value_or(0);
+    const std::int64_t reachable =
+        count > 0 ? std::int64_t(std::min<double>(std::ceil(count), kMostPage)) : 0;
+
+    std::vector<std::int32_t> marked;
+    const std::u16string_view all = store.doctext;
+    std::size_t pos = 0;
+    const int segments = redadar::segmentCount(store.doclen);
+    for (int k = 1; k <= segments; ++k) {
+        const auto len = std::size_t(store.doclen[std::size_t(k)]);
+        if (const auto n = openingMarker(run(all, pos, len)); n && *n <= reachable)
+            marked.push_back(*n);
+        pos += len;
+    }
+    std::sort(marked.begin(), marked.end());
+    marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+
+    BookPages pages;
+    std::int64_t next = 1;  // the first page not yet accounted for
+    for (const std::int32_t n : marked) {
+        if (n > next)
+            pages.unmarked.emplace_back(next, n - 1);
+        pages.numbers.push_back(n);
+        next = std::int64_t(n) + 1;
+    }
+    if (next <= reachable)
+        pages.unmarked.emplace_back(next, reachable);
+    return pages;
+}
+
+void selectPage(redadar::docstore& store, std::int32_t n)
+{
+    if (n == 0) {
+        redadar::view::goindex(store);
+        return;
+    }
+    store.pageno = n;
+    redadar::view::selectRun(store, u"page" + redadar::numtext(n), u"/page" + redadar::numtext(n));
+}
+
+PageContent pageContent(redadar::docstore& store, std::int32_t n)
+{
+    selectPage(store, n);
+    const redadar::view::Drawing drawing =
+        redadar::view::layoutPage(store.pagetext, store.pagelen, redadar::view::ViewMeasures{});
+    const std::u16string_view page = store.pagetext;
+
+    PageContent content;
+    content.number = n;
+    for (const redadar::view::Element& element : drawing.elements) {
+        Block block;
+        block.align = element.align;
+        if (element.kind == redadar::view::Element::Kind::Picture) {
+            const redadar::view::DrawOp& op = drawing.ops.at(element.firstOp);
+            block.kind = Block::Kind::Picture;
+            block.name = op.text;
+            block.width = op.w;
+            block.height = op.h;
+        } else {
+            block.kind = Block::Kind::Text;
+            block.size = element.size;
+            block.lined = element.lined;
+            block.colour = fontColour(run(page, element.tagPos, element.tagLen));
+            const std::u16string_view text = run(page, element.textPos, element.textLen);
+            if (element.lined)
+                block.text = std::u16string(text);
+            else
+                content.unshownCharacters += std::int64_t(text.size());
+        }
+        content.blocks.push_back(std::move(block));
+    }
+    return content;
+}
+
+}  // namespace fln::epub

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/docstore.h"
+#include "view/layout.h"
+
+namespace fln::epub {
+
+// The numbered pages a reader of the book can turn to, 1 up to the last one the next
+// arrow reaches, that the book has an opening marker for. The others show empty and are
+// left out, which keeps the pages taken within what a book can hold.
+struct BookPages {
+    std::vector<std::int32_t> numbers;  // ascending
+    // The runs of reachable pages without a marker, first and last page of each.
+    std::vector<std::pair<std::int64_t, std::int64_t>> unmarked;
+};
+BookPages numberedPages(const redadar::docstore& store);
+
+// Makes page n (0: the index) the store's page, as the window's page selection does.
+void selectPage(redadar::docstore& store, std::int32_t n);
+
+// One element of a page as another reader shows it.
+struct Block {
+    enum class Kind { Text, Picture };
+    Kind kind = Kind::Text;
+    redadar::view::Align align = redadar::view::Align::Unset;
+    // Text: the run the element prints, whole, since a reflowing reader has no line cuts
+    // to lose a tail in; empty when its size gives the page no line to print it on.
+    std::u16string text;
+    double size = 0;                     // text: the point size the tag gives
+    std::optional<std::uint32_t> colour; // text: 0xRRGGBB when the tag names one
+    bool lined = true;                   // text: false when the page prints it on no line
+    std::u16string name;                 // picture: the file name as written
+    std::int64_t width = 0;              // picture: the size the page copies
+    std::int64_t height = 0;
+};
+
+struct PageContent {
+    std::int32_t number = 0;
+    std::vector<Block> blocks;
+    std::int64_t unshownCharacters = 0;  // text of elements printed on no line
+};
+
+// Selects page n and takes its elements from the layout at the default view measures.
+PageContent pageContent(redadar::docstore& store, std::int32_t n);
+
+}  // namespace fln::epub
