@@ -17,6 +17,7 @@
 
 #include "app/pictureview.h"
 #include "app/picturestrip.h"
+#include "app/screenfit.h"
 
 #include "icons/form1_32.xpm"
 #include "icons/form1_48.xpm"
@@ -82,6 +83,7 @@ Form1::Form1(docstore& store, QWidget* parent)
     createMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(kDesignLeft, kDesignTop);
+    keepOnScreen(this);
 
     area_->installEventFilter(this);
     Text1->viewport()->installEventFilter(this);
@@ -129,6 +131,8 @@ void Form1::createControls()
     Picture1->setGeometry(twipsRect(0, 420, 5790, 3480));
     connect(Picture1, &PictureView::pointerMoved, this, &Form1::Picture1_MouseMove);
     connect(Picture1, &PictureView::keyDown, this, &Form1::Picture1_KeyDown);
+    connect(Picture1, &PictureView::pixelRatioChanged, this,
+            [this] { shadow(VScroll1->value()); });
 
     Text1 = new QPlainTextEdit(area_);
     Text1->setObjectName(QStringLiteral("Text1"));

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "view/canvas.h"
+
 namespace redadar::app {
 
 PictureView::PictureView(QWidget* parent)
@@ -29,12 +31,23 @@ QSize PictureView::innerSize() const
 
 QImage& PictureView::band()
 {
-    const QSize inner = innerSize().expandedTo(QSize(0, 0));
-    if (band_.size() != inner) {
-        band_ = QImage(inner, QImage::Format_RGB32);
+    const qreal dpr = devicePixelRatioF();
+    const QSize device = view::deviceSize(innerSize(), dpr);
+    if (band_.size() != device || band_.devicePixelRatio() != dpr) {
+        band_ = QImage(device, QImage::Format_RGB32);
+        band_.setDevicePixelRatio(dpr);
         band_.fill(Qt::white);
     }
     return band_;
+}
+
+bool PictureView::event(QEvent* event)
+{
+    const bool handled = QFrame::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal && !band_.isNull()
+        && band_.devicePixelRatio() != devicePixelRatioF())
+        emit pixelRatioChanged();
+    return handled;
 }
 
 void PictureView::paintEvent(QPaintEvent* event)

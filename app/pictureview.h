@@ -18,15 +18,20 @@ public:
 
     QSize innerSize() const;
 
-    // The persistent image, made to the inner size first if that changed.
+    // The persistent image, made to the inner size at the screen's device pixel ratio
+    // first if either changed.
     QImage& band();
 
 signals:
     // Pointer position in the view's pixels, from its inner top-left corner.
     void pointerMoved(QPoint position);
     void keyDown(int qtKey);
+    // The view moved to a screen of another device pixel ratio: the band must be
+    // painted again.
+    void pixelRatioChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
