@@ -2,10 +2,12 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "pictureview.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/viewaccessible.h"
 #include "view/canvas.h"
 
 namespace redadar::app {
@@ -22,6 +24,24 @@ PictureView::PictureView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
+    installViewAccessible();
+}
+
+void PictureView::pageChanged()
+{
+    std::optional<QString> before = std::move(text_);
+    text_.reset();
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent update(this, 0, before.value_or(QString()), pageText());
+        QAccessible::updateAccessibility(&update);
+    }
+}
+
+QString PictureView::pageText() const
+{
+    if (!text_)
+        text_ = textSource_ ? textSource_() : QString();
+    return *text_;
 }
 
 QSize PictureView::innerSize() const

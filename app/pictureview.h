@@ -4,6 +4,10 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace redadar::app {
 
@@ -17,6 +21,12 @@ public:
     explicit PictureView(QWidget* parent = nullptr);
 
     QSize innerSize() const;
+
+    // The text of the page shown, for assistive tools: read from the source when asked
+    // first after a page change.
+    void setTextSource(std::function<QString()> source) { textSource_ = std::move(source); }
+    void pageChanged();
+    QString pageText() const;
 
     // The persistent image, made to the inner size at the screen's device pixel ratio
     // first if either changed.
@@ -40,6 +50,8 @@ protected:
 
 private:
     QImage band_;
+    std::function<QString()> textSource_;
+    mutable std::optional<QString> text_;
 };
 
 }  // namespace redadar::app

@@ -38,6 +38,9 @@ struct Drawing {
     std::vector<DrawOp> ops;
 };
 
+// The line a text operation prints.
+inline std::u16string_view lineText(const Drawing&, const DrawOp& op) { return op.text; }
+
 // Lays out a page: the height estimate, the scroll range and the drawing pass.
 Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
                    const ViewMeasures& measures);
