@@ -169,5 +169,33 @@ TEST_F(ScreenChange, BandFollowsTheScreensRatio)
     EXPECT_EQ(viewBand(), plain);
 }
 
+TEST_F(ScreenChange, APagePaintedBeforeTheFirstShowingIsPaintedAgainForItsScreen)
+{
+    // Painted for the plain screen, then moved to the fine one while still unshown.
+    docstore other;
+    app::Form1 late(other);
+    late.commonDialog().setAnswerer(
+        [](QFileDialog&) { return std::optional<QString>(samplePath("sample.fln")); });
+    auto* lateView = late.findChild<app::PictureView*>("Picture1");
+    late.flnopen();
+    ASSERT_EQ(other.pageno, 0);
+    ASSERT_EQ(lateView->band().devicePixelRatio(), 1.0);
+    late.move(1280 + 573, 112);
+
+    const int copies = late.shadowCount();
+    late.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&late));
+    ASSERT_EQ(late.screen()->devicePixelRatio(), 2.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return late.shadowCount() > copies; }, 5000));
+    const QImage band = lateView->band();
+    view::PageCanvas canvas;
+    canvas.setDrawing(view::layoutPage(other.pagetext, other.pagelen, view::ViewMeasures{}),
+                      dialogs::toQString(other.docdir));
+    QImage expected(802, 510, QImage::Format_RGB32);
+    expected.setDevicePixelRatio(2.0);
+    canvas.paintBand(expected, 0);
+    EXPECT_EQ(band, expected);
+}
+
 }  // namespace
 }  // namespace redadar::apptest
