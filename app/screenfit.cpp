@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "app/screenfit.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -18,6 +20,45 @@ int fitAxis(int start, int length, int areaStart, int areaLength)
         start = areaStart + areaLength - length;
     return std::max(start, areaStart);
 }
+
+// Fits the window again once a window manager has framed it: the frame is known only
+// then, at the latest when the window is first exposed. Gone after that one fit, so the
+// user's own moves stay.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(QWidget* window) : QObject(window), window_(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show && window_->windowHandle())
+            window_->windowHandle()->installEventFilter(this);
+        const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize
+                         || event->type() == QEvent::Expose;
+        if (placed && window_->isVisible() && window_->frameGeometry() != window_->geometry())
+            fit();
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        window_->removeEventFilter(this);
+        if (QWindow* handle = window_->windowHandle())
+            handle->removeEventFilter(this);
+        deleteLater();
+        if (const QScreen* screen = window_->screen()) {
+            const QRect frame = window_->frameGeometry();
+            const QPoint at = fitOnScreen(frame, screen->availableGeometry());
+            if (at != frame.topLeft())
+                window_->move(at);
+        }
+    }
+
+    QWidget* window_;
+};
 
 }  // namespace
 
@@ -41,6 +82,7 @@ void keepOnScreen(QWidget* window)
     const QPoint at = fitOnScreen(frame, screen->availableGeometry());
     if (at != frame.topLeft())
         window->move(at);
+    new FrameWatch(window);
 }
 
 }  // namespace redadar::app

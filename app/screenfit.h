@@ -15,8 +15,9 @@ namespace redadar::app {
 QPoint fitOnScreen(const QRect& frame, const QRect& area);
 
 // Moves a top-level window that is not yet shown by fitOnScreen, within the screen
-// that holds its top-left corner. A large screen scale can make the logical screen
-// smaller than the design position plus the window.
+// that holds its top-left corner, and once more when a window manager has framed it.
+// A large screen scale can make the logical screen smaller than the design position
+// plus the window.
 void keepOnScreen(QWidget* window);
 
 }  // namespace redadar::app
