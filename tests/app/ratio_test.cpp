@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 //
 // The window on screens with a device pixel ratio. ScaleTwo runs with QT_SCALE_FACTOR=2
-// on a 1280 x 1024 screen (640 x 512 logical); ScreenChange on two screens side by
-// side, of ratio 1 and 2 (see tests/fixtures/screens).
+// on a 1280 x 1024 screen (640 x 512 logical), ScaleOneAndAHalf with 1.5 on the same
+// screen; ScreenChange on two screens side by side, of ratio 1 and 2 (see
+// tests/fixtures/screens).
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -75,6 +76,7 @@ protected:
 };
 
 using ScaleTwo = RatioTest;
+using ScaleOneAndAHalf = RatioTest;
 using ScreenChange = RatioTest;
 
 TEST_F(ScaleTwo, WindowIsMovedTheLeastOntoTheLogicalScreen)
@@ -136,6 +138,22 @@ TEST_F(ScaleTwo, ScrollStepsAndReadoutStayInLogicalPixels)
 
     QTest::mouseMove(form->windowHandle(), view()->mapTo(form.get(), QPoint(14, 36)));
     EXPECT_EQ(fieldText("Text3"), QStringLiteral("X= 12   Y= 34"));
+}
+
+TEST_F(ScaleOneAndAHalf, ViewShowsTheBandPixelForPixel)
+{
+    ASSERT_EQ(form->screen()->devicePixelRatio(), 1.5);
+    openPageOne();
+    const QImage band = viewBand();
+    ASSERT_EQ(band.size(), QSize(602, 383));  // 601.5 and 382.5, the half pixel counted
+    EXPECT_EQ(band, reference(1.5, 0));
+
+    // The view's inside starts 3 device pixels in: the band reaches the screen
+    // unresampled, so no stroke is thickened or thinned on its way.
+    const QImage shown = view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(shown.width(), 3 + 601);
+    ASSERT_GE(shown.height(), 3 + 382);
+    EXPECT_EQ(shown.copy(3, 3, 601, 382), band.copy(0, 0, 601, 382));
 }
 
 TEST_F(ScreenChange, BandFollowsTheScreensRatio)
