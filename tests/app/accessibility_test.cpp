@@ -227,6 +227,13 @@ TEST_F(AccessibilityTest, ViewReadsThePagesTextLineByLine)
     EXPECT_EQ(text->text(7, 10), QStringLiteral("aaa"));
     EXPECT_EQ(text->text(-5, 3), QStringLiteral("Spr"));
     EXPECT_EQ(text->text(50, 500), QStringLiteral("aaaa\naaa"));
+    // A reader that reads by line gets the page's lines.
+    int start = -1;
+    int end = -1;
+    const QString line = text->textAtOffset(20, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(start, 7);
+    EXPECT_TRUE(line.startsWith(QString(47, 'a'))) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("Spring")));
     text->setCursorPosition(1000);
     EXPECT_EQ(text->cursorPosition(), text->characterCount());
 }
