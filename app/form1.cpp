@@ -15,8 +15,11 @@
 
 #include <cmath>
 
+#include "app/accessiblenames.h"
 #include "app/pictureview.h"
 #include "app/picturestrip.h"
+#include "app/screenfit.h"
+#include "view/pagetext.h"
 
 #include "icons/form1_32.xpm"
 #include "icons/form1_48.xpm"
@@ -79,9 +82,11 @@ Form1::Form1(docstore& store, QWidget* parent)
     setCentralWidget(area_);
 
     createControls();
+    nameControls(area_);
     createMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(kDesignLeft, kDesignTop);
+    keepOnScreen(this);
 
     area_->installEventFilter(this);
     Text1->installEventFilter(this);
@@ -131,6 +136,10 @@ void Form1::createControls()
     Picture1->setGeometry(twipsRect(0, 420, 5790, 3480));
     connect(Picture1, &PictureView::pointerMoved, this, &Form1::Picture1_MouseMove);
     connect(Picture1, &PictureView::keyDown, this, &Form1::Picture1_KeyDown);
+    connect(Picture1, &PictureView::pixelRatioChanged, this,
+            [this] { shadow(VScroll1->value()); });
+    Picture1->setTextSource(
+        [this] { return QString::fromStdU16String(view::pageText(Picture3.drawing())); });
 
     Text1 = new QPlainTextEdit(area_);
     Text1->setObjectName(QStringLiteral("Text1"));

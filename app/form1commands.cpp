@@ -152,6 +152,7 @@ void Form1::visual()
     // canvas once; the shadow(0) below replaces that.
     VScroll1->setMaximum(static_cast<int>(std::clamp<std::int64_t>(drawing.scrollMax, 0, INT_MAX)));
     Picture3.setDrawing(std::move(drawing), text(store_.docdir));
+    Picture1->pageChanged();
     shadow(0);
 }
 

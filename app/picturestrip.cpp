@@ -4,6 +4,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+
+#include "app/stripaccessible.h"
 
 namespace redadar::app {
 
@@ -12,6 +15,18 @@ PictureStrip::PictureStrip(const QPixmap& picture, QWidget* parent)
     , picture_(picture)
 {
     setFocusPolicy(Qt::NoFocus);
+    installStripAccessible();
+}
+
+void PictureStrip::clickButton(std::size_t index)
+{
+    if (index >= buttons_.size())
+        return;
+    const int x = buttons_[index].zone.center().x();
+    const QPointer<PictureStrip> alive(this);
+    emit pressed(Qt::LeftButton, x);
+    if (alive)
+        emit clicked(Qt::LeftButton);
 }
 
 void PictureStrip::paintEvent(QPaintEvent*)

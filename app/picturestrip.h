@@ -3,7 +3,11 @@
 #pragma once
 
 #include <QPixmap>
+#include <QRect>
+#include <QString>
 #include <QWidget>
+
+#include <vector>
 
 namespace redadar::app {
 
@@ -15,6 +19,17 @@ public:
     PictureStrip(const QPixmap& picture, QWidget* parent = nullptr);
 
     QPixmap picture() const { return picture_; }
+
+    // A part of the picture that assistive tools show as a button of its own.
+    struct Button {
+        QString name;
+        QRect zone;  // in the strip's pixels
+    };
+    void setButtons(std::vector<Button> buttons) { buttons_ = std::move(buttons); }
+    const std::vector<Button>& buttons() const { return buttons_; }
+
+    // What a left click in the middle of the button does: a press, then a release.
+    void clickButton(std::size_t index);
 
 signals:
     // A button went down at pixel x across the strip.
@@ -30,6 +45,7 @@ protected:
 
 private:
     QPixmap picture_;
+    std::vector<Button> buttons_;
     Qt::MouseButton held_ = Qt::NoButton;
 };
 

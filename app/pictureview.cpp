@@ -2,9 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "pictureview.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include "app/viewaccessible.h"
+#include "view/canvas.h"
 
 namespace redadar::app {
 
@@ -20,6 +24,24 @@ PictureView::PictureView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
+    installViewAccessible();
+}
+
+void PictureView::pageChanged()
+{
+    std::optional<QString> before = std::move(text_);
+    text_.reset();
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent update(this, 0, before.value_or(QString()), pageText());
+        QAccessible::updateAccessibility(&update);
+    }
+}
+
+QString PictureView::pageText() const
+{
+    if (!text_)
+        text_ = textSource_ ? textSource_() : QString();
+    return *text_;
 }
 
 QSize PictureView::innerSize() const
@@ -29,12 +51,23 @@ QSize PictureView::innerSize() const
 
 QImage& PictureView::band()
 {
-    const QSize inner = innerSize().expandedTo(QSize(0, 0));
-    if (band_.size() != inner) {
-        band_ = QImage(inner, QImage::Format_RGB32);
+    const qreal dpr = devicePixelRatioF();
+    const QSize device = view::deviceSize(innerSize(), dpr);
+    if (band_.size() != device || band_.devicePixelRatio() != dpr) {
+        band_ = QImage(device, QImage::Format_RGB32);
+        band_.setDevicePixelRatio(dpr);
         band_.fill(Qt::white);
     }
     return band_;
+}
+
+bool PictureView::event(QEvent* event)
+{
+    const bool handled = QFrame::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal && !band_.isNull()
+        && band_.devicePixelRatio() != devicePixelRatioF())
+        emit pixelRatioChanged();
+    return handled;
 }
 
 void PictureView::paintEvent(QPaintEvent* event)

@@ -4,6 +4,10 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QString>
+
+#include <functional>
+#include <optional>
 
 namespace redadar::app {
 
@@ -18,7 +22,14 @@ public:
 
     QSize innerSize() const;
 
-    // The persistent image, made to the inner size first if that changed.
+    // The text of the page shown, for assistive tools: read from the source when asked
+    // first after a page change.
+    void setTextSource(std::function<QString()> source) { textSource_ = std::move(source); }
+    void pageChanged();
+    QString pageText() const;
+
+    // The persistent image, made to the inner size at the screen's device pixel ratio
+    // first if either changed.
     QImage& band();
 
 signals:
@@ -27,8 +38,12 @@ signals:
     // border alone.
     void pointerMoved(QPoint position);
     void keyDown(int qtKey);
+    // The view moved to a screen of another device pixel ratio: the band must be
+    // painted again.
+    void pixelRatioChanged();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -38,6 +53,8 @@ protected:
 private:
     QImage band_;
     bool held_ = false;  // a press on the inner area holds the pointer until release
+    std::function<QString()> textSource_;
+    mutable std::optional<QString> text_;
 };
 
 }  // namespace redadar::app

@@ -9,6 +9,9 @@
 //    tall: the row index must make both cost the same (ratio at most 1.2).
 // 3. For information: a band one scroll step further at every call, as a dragged thumb
 //    asks for, which paints a new tile of rows every 25 or so steps.
+// 4. On a screen of device pixel ratio 2 the view holds 802 x 510 device pixels: the
+//    band shown again against a plain copy of as many pixels (within 20 %), and the
+//    scrolling band against the one at ratio 1 (for information: four times the pixels).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -56,11 +59,20 @@ Drawing fontPage(int elements, std::size_t characters)
     return redadar::view::layoutPage(pagetext, pagelen, redadar::view::ViewMeasures{});
 }
 
-void paintBands(benchmark::State& state, const Drawing& drawing, std::int64_t top)
+QImage viewAt(qreal dpr)
+{
+    QImage view(redadar::view::deviceSize(QSize(kViewWidth, kViewHeight), dpr),
+                QImage::Format_RGB32);
+    view.setDevicePixelRatio(dpr);
+    return view;
+}
+
+void paintBands(benchmark::State& state, const Drawing& drawing, std::int64_t top,
+                qreal dpr = 1.0)
 {
     PageCanvas canvas;
     canvas.setDrawing(drawing, QString());
-    QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    QImage view = viewAt(dpr);
     for (auto _ : state) {
         canvas.paintBand(view, top);
         benchmark::DoNotOptimize(view.constBits());
@@ -75,15 +87,31 @@ void BM_Band9000Segments(benchmark::State& state)
     paintBands(state, page, page.canvasHeight / 2 / 10 * 10);
 }
 
-void BM_PlainCopy(benchmark::State& state)
+void BM_Band9000SegmentsAtRatio2(benchmark::State& state)
 {
-    QImage canvas(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    static const Drawing page = fontPage(2999, 60);
+    paintBands(state, page, page.canvasHeight / 2 / 10 * 10, 2.0);
+}
+
+void plainCopy(benchmark::State& state, qreal dpr)
+{
+    QImage canvas = viewAt(dpr);
     canvas.fill(Qt::white);
-    QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    QImage view = viewAt(dpr);
     for (auto _ : state) {
         std::memcpy(view.bits(), canvas.constBits(), std::size_t(canvas.sizeInBytes()));
         benchmark::DoNotOptimize(view.constBits());
     }
+}
+
+void BM_PlainCopy(benchmark::State& state)
+{
+    plainCopy(state, 1.0);
+}
+
+void BM_PlainCopyAtRatio2(benchmark::State& state)
+{
+    plainCopy(state, 2.0);
 }
 
 // Elements of 500 characters: 21 lines, 346 rows each. 3000 of them make about a
@@ -102,12 +130,12 @@ void BM_BandThousandRows(benchmark::State& state)
     paintBands(state, page, 10 + 1 * kElementRows + 150);
 }
 
-void BM_BandScrolling(benchmark::State& state)
+void scrollBands(benchmark::State& state, qreal dpr)
 {
     static const Drawing page = fontPage(2999, 60);
     PageCanvas canvas;
     canvas.setDrawing(page, QString());
-    QImage view(kViewWidth, kViewHeight, QImage::Format_RGB32);
+    QImage view = viewAt(dpr);
     std::int64_t per = 0;
     const std::int64_t last = (page.canvasHeight - kViewHeight) / 10;
     for (auto _ : state) {
@@ -117,11 +145,24 @@ void BM_BandScrolling(benchmark::State& state)
     }
 }
 
+void BM_BandScrolling(benchmark::State& state)
+{
+    scrollBands(state, 1.0);
+}
+
+void BM_BandScrollingAtRatio2(benchmark::State& state)
+{
+    scrollBands(state, 2.0);
+}
+
 BENCHMARK(BM_Band9000Segments);
 BENCHMARK(BM_BandScrolling);
 BENCHMARK(BM_PlainCopy);
 BENCHMARK(BM_BandMillionRows);
 BENCHMARK(BM_BandThousandRows);
+BENCHMARK(BM_Band9000SegmentsAtRatio2);
+BENCHMARK(BM_PlainCopyAtRatio2);
+BENCHMARK(BM_BandScrollingAtRatio2);
 
 // The machine may be busy with other work: each benchmark runs in several rounds,
 // interleaved in random order, and a ratio compares the medians of the rounds.
@@ -187,5 +228,7 @@ int main(int argc, char** argv)
     reporter.printRatio("BM_Band9000Segments", "BM_PlainCopy", 1.2);
     reporter.printRatio("BM_BandScrolling", "BM_PlainCopy", 1000.0);
     reporter.printRatio("BM_BandMillionRows", "BM_BandThousandRows", 1.2);
+    reporter.printRatio("BM_Band9000SegmentsAtRatio2", "BM_PlainCopyAtRatio2", 1.2);
+    reporter.printRatio("BM_BandScrollingAtRatio2", "BM_BandScrolling", 6.0);
     return 0;
 }

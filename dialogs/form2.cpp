@@ -54,10 +54,12 @@ Form2::Form2(docstore& store, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("HEADの作成"));
 
-    for (const Row& row : kRows) {
-        auto* label = new QLabel(QString::fromUtf8(row.caption), this);
-        label->setObjectName(QString::fromLatin1(row.label));
-        label->setGeometry(twipsRect(120, row.top, row.labelWidth, row.labelHeight));
+    std::array<QLabel*, kRows.size()> labels{};
+    for (std::size_t i = 0; i < kRows.size(); ++i) {
+        const Row& row = kRows[i];
+        labels[i] = new QLabel(QString::fromUtf8(row.caption), this);
+        labels[i]->setObjectName(QString::fromLatin1(row.label));
+        labels[i]->setGeometry(twipsRect(120, row.top, row.labelWidth, row.labelHeight));
     }
 
     Text1 = new QLineEdit(this);
@@ -70,6 +72,10 @@ Form2::Form2(docstore& store, QWidget* parent)
         box->setGeometry(twipsRect(1800, kRows[i + 1].top, 2130, 270));
         fields_[i] = box;
     }
+    // Each label names its box for assistive tools; the captions carry no access key.
+    labels[0]->setBuddy(Text1);
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        labels[i + 1]->setBuddy(fields_[i]);
 
     Command2 = makeButton(this, "Command2", QStringLiteral("Cancel"), 735);
     Command1 = makeButton(this, "Command1", QStringLiteral("OK"), 1995);

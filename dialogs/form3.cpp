@@ -22,6 +22,7 @@ Form3::Form3(QWidget* parent) : Dialog(parent, QSize(194, 140), Border::FixedDia
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("ソフトウェアの情報"));
     Text1->setGeometry(twipsRect(0, 0, 2895, 1575));
     Text1->setReadOnly(true);
     Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -26,10 +26,12 @@ Form4::Form4(QWidget* parent) : Dialog(parent, QSize(265, 62), Border::ToolWindo
 
     Shape1 = new ShapeWidget(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setAccessibleName(QStringLiteral("読み込みの目盛り"));
     Shape1->setGeometry(twipsRect(120, 525, kTrackWidthTwips, 330));
 
     Shape2 = new ShapeWidget(this);
     Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setAccessibleName(QStringLiteral("読み込みの進み具合"));
     Shape2->setGeometry(twipsRect(120, 525, 255, 330));
     Shape2->setFill(QColor(0, 0, 255));
 }

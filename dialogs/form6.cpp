@@ -25,12 +25,13 @@ struct Channel {
     int labelTop;
     const char* slider;
     int sliderTop;
+    const char* sliderName;  // for assistive tools
 };
 
 constexpr std::array<Channel, 3> kChannels{{
-    {"Label1", "R", "@HG正楷書体-PRO", 255, 0, "HScroll1", 105},
-    {"Label2", "G", "HG正楷書体-PRO", 65280, 525, "HScroll2", 630},
-    {"Label3", "B", "HG正楷書体-PRO", 16711680, 1050, "HScroll3", 1155},
+    {"Label1", "R", "@HG正楷書体-PRO", 255, 0, "HScroll1", 105, "赤"},
+    {"Label2", "G", "HG正楷書体-PRO", 65280, 525, "HScroll2", 630, "緑"},
+    {"Label3", "B", "HG正楷書体-PRO", 16711680, 1050, "HScroll3", 1155, "青"},
 }};
 
 void setTextColor(QLabel* label, const QColor& color)
@@ -72,6 +73,7 @@ Form6::Form6(std::array<std::uint8_t, 4>& mixrgb, QWidget* parent)
 
         auto* slider = new ChannelSlider(this);
         slider->setObjectName(QString::fromLatin1(channel.slider));
+        slider->setAccessibleName(QString::fromUtf8(channel.sliderName));
         slider->setGeometry(twipsRect(630, channel.sliderTop, 2115, 330));
         slider->setRange(0, 255);
         slider->setSingleStep(1);
@@ -87,11 +89,13 @@ Form6::Form6(std::array<std::uint8_t, 4>& mixrgb, QWidget* parent)
 
     Shape1 = new ShapeWidget(this);
     Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setAccessibleName(QStringLiteral("色見本"));
     Shape1->setGeometry(twipsRect(2940, 105, 540, 1170));
     Shape1->setFill(QColor(Qt::white));
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("値"));
     Text1->setGeometry(twipsRect(105, 1575, 2640, 270));
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);

@@ -19,6 +19,12 @@
  * Painted rows are kept in a few tiles of kTileRows rows around the place last shown,
  * so that scrolling and dragging, which show the same rows again and again, cost a
  * block copy from the tiles and nothing else; memory stays a few views' worth.
+ *
+ * On a screen with a device pixel ratio the tiles hold device rows: canvas row y
+ * covers device rows y * ratio onward. A tile is painted with the ratio as the
+ * painter's scale and a whole number of device rows as its offset, so a glyph cut by
+ * a tile's edge is rasterised at the same place in both tiles. Text keeps the rounded
+ * logical pen, so the page looks the same at every ratio, only finer.
  */
 
 #include "view/canvas.h"
@@ -64,6 +70,20 @@ std::int64_t clampRow(double v)
     return std::int64_t(v);
 }
 
+// A ratio the painting can work with; anything else paints as ratio 1.
+qreal usableRatio(qreal dpr)
+{
+    return std::isfinite(dpr) && dpr > 0.01 && dpr < 64 ? dpr : 1.0;
+}
+
+// The device pixels that cover n logical ones; the small slack keeps 401 x 1.1 from
+// counting a pixel that rounding alone makes.
+std::int64_t deviceExtent(std::int64_t n, qreal dpr)
+{
+    if (dpr == 1.0) return n;
+    return clampRow(std::ceil(double(n) * dpr - 1e-6));
+}
+
 QString toQString(const std::u16string& s)
 {
     return QString::fromUtf16(s.data(), qsizetype(s.size()));
@@ -87,6 +107,15 @@ QFont pageFont()
     return QFont(QStringLiteral("ＭＳ ゴシック"), 12);
 }
 
+QSize deviceSize(QSize logical, qreal dpr)
+{
+    dpr = usableRatio(dpr);
+    auto extent = [dpr](int n) {
+        return int(std::min<std::int64_t>(deviceExtent(std::max(n, 0), dpr), 1 << 24));
+    };
+    return QSize(extent(logical.width()), extent(logical.height()));
+}
+
 struct PageCanvas::Impl {
     Drawing drawing;
     std::vector<QImage> pictures;
@@ -102,6 +131,7 @@ struct PageCanvas::Impl {
     };
     mutable std::unordered_map<std::uint32_t, ShapedLine> shaped;
     mutable std::uint64_t paints = 0;
+    mutable qreal ratio = 1.0;  // the device pixel ratio the tiles and shaped lines are for
 
     struct Tile {
         std::int64_t index = 0;
@@ -111,7 +141,9 @@ struct PageCanvas::Impl {
     mutable std::vector<Tile> tiles;
     mutable std::uint64_t tileClock = 0;
     const QImage& tile(std::int64_t index, int width, std::size_t keep) const;
+    // top is a device row at the ratio in force.
     void paintRows(QImage& target, std::int64_t top) const;
+    void useRatio(qreal dpr) const;
 
     std::int64_t innerWidth() const { return std::max(0, drawing.canvasWidth - 4); }
     std::int64_t innerHeight() const { return std::max<std::int64_t>(0, drawing.canvasHeight - 4); }
@@ -245,7 +277,7 @@ const QStaticText& PageCanvas::Impl::shapedLine(std::uint32_t i) const
         QStaticText text(toQString(drawing.ops[i].text));
         text.setTextFormat(Qt::PlainText);
         text.setPerformanceHint(QStaticText::AggressiveCaching);
-        text.prepare(QTransform(), font);
+        text.prepare(QTransform::fromScale(ratio, ratio), font);
         found = shaped.emplace(i, ShapedLine{std::move(text), 0}).first;
     }
     found->second.used = paints;
@@ -263,6 +295,14 @@ PageCanvas::PageCanvas() : d(std::make_unique<Impl>())
 }
 
 PageCanvas::~PageCanvas() = default;
+
+void PageCanvas::Impl::useRatio(qreal dpr) const
+{
+    if (dpr == ratio) return;
+    ratio = dpr;
+    tiles.clear();
+    shaped.clear();
+}
 
 void PageCanvas::setDrawing(Drawing drawing, const QString& docdir)
 {
@@ -284,12 +324,16 @@ void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
 
     top = std::clamp(top, -kFar, kFar);
     const std::int64_t shownTop = std::max<std::int64_t>(top, 0);
-    const std::int64_t shownBottom = std::min(top + height, innerHeight());
-    const std::int64_t shownWidth = std::min<std::int64_t>(width, innerWidth());
+    const std::int64_t shownBottom = std::min(top + height, deviceExtent(innerHeight(), ratio));
+    const std::int64_t shownWidth = std::min<std::int64_t>(width, deviceExtent(innerWidth(), ratio));
     if (shownTop >= shownBottom || shownWidth <= 0) return;
 
+    // The canvas rows that the device rows meet.
+    const std::int64_t rowTop = ratio == 1.0 ? shownTop : clampRow(std::floor(shownTop / ratio));
+    const std::int64_t rowBottom =
+        ratio == 1.0 ? shownBottom : clampRow(std::ceil(shownBottom / ratio));
     std::vector<std::uint32_t> hits;
-    query(0, spans.size(), shownTop, shownBottom, hits);
+    query(0, spans.size(), rowTop, rowBottom, hits);
     if (hits.empty()) return;
     std::sort(hits.begin(), hits.end());
     ++paints;
@@ -297,25 +341,42 @@ void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
     QPainter painter(&target);
     painter.setClipRect(
         QRect(0, int(shownTop - top), int(shownWidth), int(shownBottom - shownTop)));
+    // At ratio 1 operations are placed at whole pixels of the target itself, which
+    // keeps the pixels exactly those of a plain copy; otherwise the painter scales
+    // canvas coordinates and the offset is a whole number of device rows.
+    std::int64_t origin = top;
+    if (ratio != 1.0) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.translate(0, -double(top));
+        painter.scale(ratio, ratio);
+        origin = 0;
+    }
     painter.setFont(font);
     painter.setPen(Qt::black);
     for (const std::uint32_t i : hits) {
         const DrawOp& op = drawing.ops[i];
         if (op.kind == DrawOp::Kind::Text) {
             const std::int64_t x = clampRow(roundHalfEven(op.x));
-            const std::int64_t y = clampRow(roundHalfEven(op.y)) - top;
+            const std::int64_t y = clampRow(roundHalfEven(op.y)) - origin;
             // A line lies wholly left of the canvas long before x leaves int range.
             const std::int64_t reach = std::int64_t(op.text.size() + 1) * 4 * kPagePixelSize;
             if (x + reach <= 0) continue;
             // A static text is placed by its top, as the pen is: the baseline falls at
             // y + ascent.
-            painter.drawStaticText(QPoint(int(x), int(y)), shapedLine(i));
+            if (ratio == 1.0)
+                painter.drawStaticText(QPoint(int(x), int(y)), shapedLine(i));
+            else
+                painter.drawStaticText(QPointF(double(x), double(y)), shapedLine(i));
         } else {
             const QImage& picture = pictures[std::size_t(pictureOf[i])];
             const int w = int(std::min<std::int64_t>(op.w, picture.width()));
             const int h = int(std::min<std::int64_t>(op.h, picture.height()));
-            painter.drawImage(QPoint(int(clampRow(op.x)), int(clampRow(op.y) - top)), picture,
-                              QRect(0, 0, w, h));
+            const std::int64_t x = clampRow(op.x);
+            const std::int64_t y = clampRow(op.y) - origin;
+            if (ratio == 1.0)
+                painter.drawImage(QPoint(int(x), int(y)), picture, QRect(0, 0, w, h));
+            else
+                painter.drawImage(QRectF(double(x), double(y), w, h), picture, QRectF(0, 0, w, h));
         }
     }
 }
@@ -351,12 +412,17 @@ const QImage& PageCanvas::Impl::tile(std::int64_t index, int width, std::size_t 
 void PageCanvas::paintBand(QImage& target, std::int64_t top) const
 {
     if (target.format() != QImage::Format_RGB32) {
+        const qreal dpr = target.devicePixelRatio();
         target = QImage(target.size(), QImage::Format_RGB32);
+        target.setDevicePixelRatio(dpr);
     }
     const int width = target.width();
     const int height = target.height();
     if (width <= 0 || height <= 0) return;
+    d->useRatio(usableRatio(target.devicePixelRatio()));
     top = std::clamp(top, -kFar, kFar);
+    if (d->ratio != 1.0)
+        top = clampRow(std::round(double(top) * d->ratio));
 
     // The tiles the band meets, and room for as many again around them.
     const std::int64_t first = floorDiv(top, kTileRows);

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -18,6 +19,10 @@ namespace redadar::view {
 
 // The page font: "ＭＳ ゴシック" 12 pt, substituted by IPAGothic.
 QFont pageFont();
+
+// The device pixels that cover a logical size at a device pixel ratio (a partly
+// covered pixel counts); at ratio 1 the size itself.
+QSize deviceSize(QSize logical, qreal dpr);
 
 // The canvas of one laid-out page. It keeps the drawing and its pictures and paints
 // any band of rows on request, so memory stays bounded however tall the page is.
@@ -34,7 +39,11 @@ public:
     // Paints canvas rows from top onward into target (its size is the view's inner
     // size): white, then every operation that meets the band, in drawing order.
     // Rows below the canvas stay white. A target of another format than RGB32 is
-    // replaced by an RGB32 image of its size.
+    // replaced by an RGB32 image of its size and device pixel ratio.
+    // A target with a device pixel ratio other than 1 (its size is then the inner size
+    // times the ratio, see deviceSize) gets the same band painted at that resolution:
+    // top, the layout and every position stay in logical pixels, text is drawn at the
+    // device's size and pictures are scaled smoothly.
     void paintBand(QImage& target, std::int64_t top) const;
 
 private:
