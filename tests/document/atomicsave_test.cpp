@@ -108,6 +108,17 @@ SaveCalls callsWith(bool anonymous)
     return calls;
 }
 
+// Whether the file system of folder makes anonymous temporaries; elsewhere a save
+// falls back to a named one.
+bool makesAnonymousFiles(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
 const char* kindOf(bool anonymous) { return anonymous ? "anonymous temporary" : "named temporary"; }
 
 // Runs save in a child process and returns how it ended.
@@ -320,6 +331,8 @@ TEST(AtomicSave, AKillAtTheRenameLeavesTheBookAndOneHiddenRecognisableTemporary)
 TEST(AtomicSave, ANewBookKilledBeforeItIsLinkedInLeavesNothing)
 {
     QTemporaryDir dir;
+    if (!makesAnonymousFiles(dir.path()))
+        GTEST_SKIP() << "the temporary folder's file system makes no anonymous files";
     const QString path = dir.filePath("book.fln");
     const int status = inChild([&] {
         SaveCalls calls = callsWith(true);
@@ -349,7 +362,7 @@ TEST(AtomicSave, AKillWhileWritingLeavesNothingWhereTemporariesAreAnonymous)
             ASSERT_TRUE(WIFSIGNALED(status));
             QStringList expected = existing ? QStringList{"book.fln"} : QStringList{};
             QStringList left = entries(dir.path());
-            if (!anonymous) {
+            if (!anonymous || !makesAnonymousFiles(dir.path())) {
                 // A named temporary cannot vanish with its writer, but it tells what it is.
                 ASSERT_EQ(left.size(), expected.size() + 1);
                 EXPECT_TRUE(left.takeFirst().startsWith(".book.fln.redadar-save-"));
