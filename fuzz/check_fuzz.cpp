@@ -4,6 +4,7 @@
 // Any bytes as a book that fln check looks at, with the segment kinds the reader
 // tells and without them, in a folder of pictures, links and things that are none:
 // every problem names a real place, once, in book order.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -44,10 +45,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int last = 0;
         for (const fln::Problem& p : problems) {
             check(!p.what.isEmpty());
-            check(p.segment >= 0 && p.segment <= count);
+            // The head's checks name their fixed places, present or not ("/head" is 8).
+            check(p.segment >= 0 && p.segment <= std::max(count, 8));
             check(p.segment > 0 ? p.page.isEmpty() : !p.page.isEmpty());
             // Numbered places first, in order, then the pages.
-            const int key = p.segment > 0 ? p.segment : count + 1;
+            const int key = p.segment > 0 ? p.segment : std::max(count, 8) + 1;
             check(key >= last);
             last = key;
             check(seen.emplace(p.what, p.segment, p.page).second);
