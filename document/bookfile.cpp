@@ -3,9 +3,11 @@
 #include "bookfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include <cstring>
 #include <filesystem>
+
+#include "atomicsave.h"
 
 namespace redadar {
 
@@ -20,6 +22,12 @@ BookResult refused(const std::string& reason) { return BookResult{false, reason}
 std::string withDetail(const char* what, const QString& detail)
 {
     return std::string(what) + " (" + detail.toStdString() + ")";
+}
+
+// The system's own words for an error, in the user's language where it has them.
+std::string systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error)).toStdString();
 }
 
 }  // namespace
@@ -83,17 +91,17 @@ BookResult writeBook(const QString& path, const docstore& store)
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(error->character));
         return refused(std::string("Shift-JISで書けない文字があります (") + code + ")");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return refused(withDetail("書き込めません", file.errorString()));
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-        const QString detail = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return refused(withDetail("書き込めません", detail));
-    }
-    if (!file.commit())
-        return refused(withDetail("書き込めません", file.errorString()));
+    const std::string native = QFile::encodeName(path).toStdString();
+    if (native.empty())
+        return refused(systemReason(ENOENT));
+    std::error_code ec;
+    const auto status = std::filesystem::status(native, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+        !std::filesystem::is_directory(status))
+        return refused("普通のファイルではありません");
+    if (const int error = replaceFile(native, bytes))
+        return refused(systemReason(error));
+    removeStaleTemporaries(native);
     return {};
 }
 

@@ -24,7 +24,8 @@ BookResult readBook(const QString& path, docstore& store, const ScanProgress& pr
                     std::vector<bool>* tags = nullptr);
 
 // Writes the store as the writer lays it out and replaces path atomically: a failed
-// write leaves any existing file as it was.
+// write, flush or close leaves any existing file as it was, and the reason is the
+// system's. Leftover temporaries of earlier saves that were killed are removed.
 BookResult writeBook(const QString& path, const docstore& store);
 
 // The folder part of a path, up to and including its last '/' or '\'.

@@ -49,9 +49,9 @@ namespace redadar::view {
 namespace {
 
 // A drawing holds at most kPictureBudget bytes of pictures (each one is limited on
-// reading too), so a folder of tiny files that each claim huge dimensions cannot
-// exhaust memory.
-constexpr qsizetype kPictureBudget = qsizetype(256) << 20;
+// reading too), so a folder of tiny files that each claim huge dimensions can neither
+// exhaust memory nor keep the window decoding.
+constexpr qint64 kPictureBudget = qint64(256) << 20;
 
 // The design font is 12 pt at 96 dpi; painting uses its pixel size so the page does
 // not change with the screen's resolution.
@@ -89,6 +89,9 @@ QString toQString(const std::u16string& s)
     return QString::fromUtf16(s.data(), qsizetype(s.size()));
 }
 
+// The file name an image operation copies from, as the page wrote it.
+const std::u16string& pictureName(const DrawOp& op) { return op.text; }
+
 struct Span {
     std::int64_t top;     // first row touched
     std::int64_t bottom;  // one past the last
@@ -120,6 +123,7 @@ struct PageCanvas::Impl {
     Drawing drawing;
     std::vector<QImage> pictures;
     std::vector<int> pictureOf;          // per op: index into pictures, or -1
+    PictureWork work;
     std::vector<Span> spans;             // sorted by top
     std::vector<std::int64_t> maxBottom; // per node of the implicit tree
     QFont font;
@@ -163,7 +167,10 @@ void PageCanvas::Impl::loadPictures(const QString& docdir)
     pictureOf.assign(drawing.ops.size(), -1);
     std::unordered_map<std::u16string, int> byName;
     std::map<QString, int> byPath;
-    qsizetype held = 0;
+    // One finder and one budget for the whole drawing: a folder is listed once, and no
+    // picture is decoded once the budget is spent.
+    PictureFinder finder(docdir);
+    PictureReader reader(kPictureBudget);
     const std::int64_t width = innerWidth();
     const std::int64_t height = innerHeight();
 
@@ -174,28 +181,29 @@ void PageCanvas::Impl::loadPictures(const QString& docdir)
         const std::int64_t y = clampRow(op.y);
         if (x >= width || y >= height || op.w <= -x || op.h <= -y) continue;
 
-        if (const auto known = byName.find(op.text); known != byName.end()) {
+        const std::u16string& name = pictureName(op);
+        if (const auto known = byName.find(name); known != byName.end()) {
             pictureOf[i] = known->second;
             continue;
         }
         int slot = -1;
-        if (const std::optional<QString> path = resolvePicture(docdir, op.text)) {
-            if (const auto same = byPath.find(*path); same != byPath.end()) {
+        const PictureLocation at = finder.locate(name);
+        if (at.status == PictureLocation::Status::Found) {
+            if (const auto same = byPath.find(at.path); same != byPath.end()) {
                 slot = same->second;
             } else {
-                QImage picture = loadPicture(*path);
-                if (!picture.isNull()) picture = picture.convertToFormat(QImage::Format_RGB32);
-                if (!picture.isNull() && held + picture.sizeInBytes() <= kPictureBudget) {
-                    held += picture.sizeInBytes();
+                QImage picture = reader.read(at.path);
+                if (!picture.isNull()) {
                     slot = int(pictures.size());
                     pictures.push_back(std::move(picture));
                 }
-                byPath.emplace(*path, slot);
+                byPath.emplace(at.path, slot);
             }
         }
-        byName.emplace(op.text, slot);
+        byName.emplace(name, slot);
         pictureOf[i] = slot;
     }
+    work = PictureWork{finder.listings(), reader.decodedBytes()};
 }
 
 std::optional<Span> PageCanvas::Impl::spanOf(std::uint32_t i) const
@@ -314,6 +322,8 @@ void PageCanvas::setDrawing(Drawing drawing, const QString& docdir)
 }
 
 const Drawing& PageCanvas::drawing() const { return d->drawing; }
+
+PageCanvas::PictureWork PageCanvas::pictureWork() const { return d->work; }
 
 void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
 {

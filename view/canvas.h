@@ -36,6 +36,13 @@ public:
     void setDrawing(Drawing drawing, const QString& docdir);
     const Drawing& drawing() const;
 
+    // What the last setDrawing spent on pictures: folders listed, pixel bytes decoded.
+    struct PictureWork {
+        int listings = 0;
+        qint64 decodedBytes = 0;
+    };
+    PictureWork pictureWork() const;
+
     // Paints canvas rows from top onward into target (its size is the view's inner
     // size): white, then every operation that meets the band, in drawing order.
     // Rows below the canvas stay white. A target of another format than RGB32 is

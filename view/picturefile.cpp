@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,18 +30,6 @@ bool isAbsoluteName(const QString& name)
     if (name.startsWith(u'/')) return true;
     // A Windows drive, "C:" or "C:/...", never lies inside the folder.
     return name.size() >= 2 && name[1] == u':' && name[0].isLetter();
-}
-
-// The entry of dir called name, or else one whose name matches it ignoring case.
-std::optional<QString> findEntry(const QString& dir, const QString& name)
-{
-    if (QFileInfo::exists(dir + name)) return name;
-    const QStringList entries = QDir(dir).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
-    }
-    return std::nullopt;
 }
 
 // The folders and file that a name leads to, "." and ".." worked out by the name alone
@@ -72,47 +62,147 @@ bool pictureNameLeavesFolder(const std::u16string& name)
     return !partsInside(name).has_value();
 }
 
-std::optional<QString> resolvePicture(const QString& docdir, const std::u16string& name)
+PictureFinder::PictureFinder(const QString& docdir)
 {
-    if (docdir.isEmpty() || name.find(u'\0') != std::u16string::npos)
+    if (docdir.isEmpty())
+        return;
+    docdir_ = docdir.endsWith(u'/') ? docdir : docdir + u'/';
+    const QString real = QFileInfo(docdir_).canonicalFilePath();
+    if (!real.isEmpty())
+        realDocdir_ = real.endsWith(u'/') ? real : real + u'/';
+}
+
+std::optional<QString> PictureFinder::entry(const QString& folder, const QString& name)
+{
+    if (QFileInfo::exists(folder + name))
+        return name;
+    auto listed = folded_.find(folder);
+    if (listed == folded_.end()) {
+        // Listed once and kept: a page naming thousands of missing pictures in a large
+        // folder costs one listing, not one each.
+        ++listings_;
+        QHash<QString, QString> byFolded;
+        const QStringList entries = QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QString& e : entries) {
+            // Of several entries that differ only in case, the first by name serves.
+            QString& kept = byFolded[e.toCaseFolded()];
+            if (kept.isEmpty() || e < kept)
+                kept = e;
+        }
+        listed = folded_.insert(folder, std::move(byFolded));
+    }
+    const auto found = listed->find(name.toCaseFolded());
+    if (found == listed->end())
         return std::nullopt;
+    return found.value();
+}
+
+PictureLocation PictureFinder::locate(const std::u16string& name)
+{
+    if (name.find(u'\0') != std::u16string::npos)
+        return {};
     const std::optional<QStringList> inside = partsInside(name);
-    if (!inside || inside->isEmpty())
-        return std::nullopt;
+    if (!inside)
+        return {PictureLocation::Status::Outside, {}};
+    if (inside->isEmpty() || realDocdir_.isEmpty())
+        return {};
     const QStringList& parts = *inside;
 
-    QString path = docdir.endsWith(u'/') ? docdir : docdir + u'/';
+    QString path = docdir_;
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const std::optional<QString> entry = findEntry(path, parts[i]);
-        if (!entry) return std::nullopt;
-        path += *entry;
-        if (i + 1 < parts.size()) path += u'/';
+        const std::optional<QString> found = entry(path, parts[i]);
+        if (!found)
+            return {};
+        path += *found;
+        if (i + 1 < parts.size())
+            path += u'/';
     }
+    // A link may lead anywhere: only what really lies in the folder counts.
+    const QString real = QFileInfo(path).canonicalFilePath();
+    if (real.isEmpty())
+        return {};
+    if (!real.startsWith(realDocdir_))
+        return {PictureLocation::Status::Outside, {}};
     // Only a regular file: a folder, a FIFO or a device must never be opened.
-    if (!QFileInfo(path).isFile()) return std::nullopt;
-    return path;
+    if (!QFileInfo(real).isFile())
+        return {};
+    return {PictureLocation::Status::Found, real};
 }
+
+std::optional<QString> resolvePicture(const QString& docdir, const std::u16string& name)
+{
+    PictureLocation at = PictureFinder(docdir).locate(name);
+    if (at.status != PictureLocation::Status::Found)
+        return std::nullopt;
+    return at.path;
+}
+
+namespace {
+
+// Opened without blocking and checked on the open descriptor, so a FIFO or a device
+// put in the file's place after it was found still cannot block or be read; a link put
+// there is not followed.
+bool openPicture(const QString& path, QFile& file)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd =
+        ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 QImage loadPicture(const QString& path)
 {
-    // Opened without blocking and checked on the open descriptor, so a FIFO or a device
-    // put in the file's place after resolvePicture still cannot block or be read.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return {};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return {};
-    }
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    if (!openPicture(path, file))
         return {};
-    }
     QImageReader reader(&file);
     reader.setAllocationLimit(kPictureLimitMB);
     return reader.read();
+}
+
+QImage PictureReader::read(const QString& path)
+{
+    QFile file;
+    if (left_ <= 0 || !openPicture(path, file))
+        return {};
+    QImageReader reader(&file);
+    reader.setAllocationLimit(kPictureLimitMB);
+
+    // What decoding would allocate, from the header alone: the decoded pixels and the
+    // RGB32 copy kept. A format that does not tell counts as the largest picture.
+    const QSize size = reader.size();
+    const qint64 limit = qint64(kPictureLimitMB) << 20;
+    qint64 need = limit;
+    if (size.isValid()) {
+        const QImage::Format format = reader.imageFormat();
+        const int bits = format == QImage::Format_Invalid
+                             ? 32
+                             : std::max<int>(32, QImage::toPixelFormat(format).bitsPerPixel());
+        need = qint64(size.width()) * size.height() * (bits / 8);
+    }
+    if (need > left_ || need > limit)
+        return {};
+
+    QImage picture = reader.read();
+    if (picture.isNull())
+        return {};
+    decoded_ += picture.sizeInBytes();
+    picture = picture.convertToFormat(QImage::Format_RGB32);
+    if (picture.isNull() || picture.sizeInBytes() > left_)
+        return {};
+    left_ -= picture.sizeInBytes();
+    return picture;
 }
 
 }  // namespace redadar::view

@@ -5,7 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTest>
 
+#include <cerrno>
+#include <cstring>
+
+#include "app/picturestrip.h"
+#include "document/atomicsave.h"
 #include "document/docstore.h"
 #include "windowtest.h"
 
@@ -13,6 +19,12 @@ namespace redadar::apptest {
 namespace {
 
 using FilesTest = WindowTest;
+
+ssize_t writeWithoutSpace(int, const void*, size_t)
+{
+    errno = ENOSPC;
+    return -1;
+}
 
 std::u16string folderWithSlash(const QString& path)
 {
@@ -236,6 +248,29 @@ TEST_F(FilesTest, FailedSaveLeavesTheOldFileAndSaysWhy)
     EXPECT_EQ(store.doctext, before.doctext);
     EXPECT_EQ(store.doclen, before.doclen);
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files) == QStringList{"book.fln"});
+}
+
+TEST_F(FilesTest, AWriteThatFailsShowsTheSystemsReasonAndKeepsTheBook)
+{
+    const QString path = copyToTemp(fixturePath("example.fln"), QStringLiteral("book.fln"));
+    const QByteArray bytes = readBytes(path);
+    openBook(path);
+    asked.clear();
+
+    SaveCalls calls = systemSaveCalls();
+    calls.write = writeWithoutSpace;
+    const SaveCalls previous = setSaveCalls(calls);
+    // The floppy disk on the file strip: overwrite-save to the book's own file.
+    QTest::mouseClick(child<app::PictureStrip>("Image1"), Qt::LeftButton, {}, QPoint(56, 11));
+    setSaveCalls(previous);
+
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(fieldText("Text3"), QStringLiteral("保存できませんでした: ") +
+                                      QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_FALSE(fieldText("Text3").contains(QStringLiteral("Unknown error")));
+    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.fln"});
+    EXPECT_EQ(form->windowPointer(), app::Form1::Pointer::Arrow);
 }
 
 }  // namespace

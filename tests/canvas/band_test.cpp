@@ -105,6 +105,8 @@ TEST_F(Band, NoSizeOrNoPictureDrawsNothing)
         {imageOp(10, 20, 25, 15, u"dir.bmp")},
         {imageOp(10, 20, 25, 15, u"zero.bmp")},
         {imageOp(10, 20, 25, 15, u"pipe.bmp")},
+        {imageOp(10, 20, 25, 15, u"outlink.bmp")},
+        {imageOp(10, 20, 25, 15, u"outdir\\outside.bmp")},
     };
     for (std::size_t i = 0; i < pages.size(); ++i) {
         EXPECT_TRUE(finishesSoon([&] { show(pages[i]); }, [&] { folder.unblockFifo(); }))
@@ -118,6 +120,14 @@ TEST_F(Band, WindowsNamesFindTheirPicture)
     show({imageOp(5, 5, 20, 10, u"SUB\\LEAF.BMP"), imageOp(100, 5, 40, 30, u"MIXED.bmp")});
     const QImage shown = band(canvas, 0);
     EXPECT_TRUE(holdsPicture(shown, 5, 5, patternPicture(20, 10, 2), 20, 10));
+    EXPECT_TRUE(holdsPicture(shown, 100, 5, garden, 40, 30));
+}
+
+TEST_F(Band, ALinkInsideTheFolderIsDrawn)
+{
+    show({imageOp(5, 5, 40, 30, u"inlink.bmp"), imageOp(100, 5, 40, 30, u"outdir\\book\\garden.bmp")});
+    const QImage shown = band(canvas, 0);
+    EXPECT_TRUE(holdsPicture(shown, 5, 5, garden, 40, 30));
     EXPECT_TRUE(holdsPicture(shown, 100, 5, garden, 40, 30));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 
 #include <cstring>
@@ -91,6 +92,11 @@ TEST(ResolvePicture, FindsNamesInsideTheFolderOnly)
         {u"c:garden.bmp", std::nullopt},
         {u"\\\\server\\garden.bmp", std::nullopt},
         {u"missing.bmp", std::nullopt},
+        {u"inlink.bmp", "garden.bmp"},
+        {u"INLINK.BMP", "garden.bmp"},
+        {u"outlink.bmp", std::nullopt},
+        {u"outdir\\outside.bmp", std::nullopt},
+        {u"outdir\\book\\garden.bmp", "garden.bmp"},
         {u"sub", std::nullopt},
         {u"dir.bmp", std::nullopt},
         {u"pipe.bmp", std::nullopt},
@@ -103,10 +109,41 @@ TEST(ResolvePicture, FindsNamesInsideTheFolderOnly)
         const QString shown = QString::fromStdU16String(c.name);
         if (c.found) {
             ASSERT_TRUE(got.has_value()) << shown.toStdString();
-            EXPECT_EQ(*got, folder.docdir() + *c.found) << shown.toStdString();
+            EXPECT_EQ(*got, QFileInfo(folder.docdir() + *c.found).canonicalFilePath())
+                << shown.toStdString();
         } else {
             EXPECT_FALSE(got.has_value()) << shown.toStdString() << " -> "
                                           << got.value_or("").toStdString();
+        }
+    }
+}
+
+TEST(PictureFinder, TellsANameThatEndsOutsideTheFolderFromAMissingOne)
+{
+    PictureFolder folder;
+    using Status = PictureLocation::Status;
+    const struct {
+        std::u16string name;
+        Status status;
+    } cases[] = {
+        {u"garden.bmp", Status::Found},   {u"inlink.bmp", Status::Found},
+        {u"outlink.bmp", Status::Outside}, {u"OUTLINK.bmp", Status::Outside},
+        {u"outdir\\outside.bmp", Status::Outside}, {u"../outside.bmp", Status::Outside},
+        {u"/etc/passwd", Status::Outside}, {u"zero.bmp", Status::Outside},
+        {u"missing.bmp", Status::Missing}, {u"dir.bmp", Status::Missing},
+        {u"pipe.bmp", Status::Missing},   {u"outdir\\missing.bmp", Status::Missing},
+    };
+    PictureFinder finder(folder.docdir());
+    const QString real = QFileInfo(folder.docdir()).canonicalFilePath() + '/';
+    for (const auto& c : cases) {
+        const PictureLocation at = finder.locate(c.name);
+        const std::string shown = QString::fromStdU16String(c.name).toStdString();
+        EXPECT_EQ(int(at.status), int(c.status)) << shown;
+        if (at.status == Status::Found) {
+            EXPECT_TRUE(at.path.startsWith(real)) << shown << " -> " << at.path.toStdString();
+            EXPECT_FALSE(QFileInfo(at.path).isSymLink()) << shown;
+        } else {
+            EXPECT_TRUE(at.path.isEmpty()) << shown;
         }
     }
 }

@@ -28,6 +28,9 @@ PictureFolder::PictureFolder()
     patternPicture(40, 30, 3).save(outside(), "BMP");
     ::mkfifo(QFile::encodeName(fifo()).constData(), 0600);
     QFile::link("/dev/zero", root.filePath("book/zero.bmp"));
+    QFile::link(root.filePath("book/garden.bmp"), root.filePath("book/inlink.bmp"));
+    QFile::link(outside(), root.filePath("book/outlink.bmp"));
+    QFile::link(root.path(), root.filePath("book/outdir"));
 }
 
 void PictureFolder::unblockFifo() const

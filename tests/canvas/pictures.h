@@ -15,6 +15,8 @@
 //   book/garden.bmp      40 x 30 pattern        book/Mixed.BMP      the same pattern
 //   book/sub/Leaf.bmp    20 x 10 pattern        book/dir.bmp/       a folder
 //   book/pipe.bmp        a FIFO                 book/zero.bmp       a link to /dev/zero
+//   book/inlink.bmp      a link to garden.bmp   book/outlink.bmp    a link to outside.bmp
+//   book/outdir          a link to the folder that holds the book folder
 //   outside.bmp          beside the book folder, a picture the book must not reach
 class PictureFolder {
 public:

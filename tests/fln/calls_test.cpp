@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 #include "runfln.h"
+#include "tests/support/fulldisk.h"
 
 TEST(FlnResave, WritesTheWritersLayoutBackByteForByte)
 {
@@ -28,6 +32,28 @@ TEST(FlnResave, AnUnwritablePlaceFailsWithItsReason)
         runFln({"resave", fixturePath("example.fln"), dir.filePath("no/such/folder.fln")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.isEmpty());
+}
+
+TEST(FlnResave, ADiskWithNoSpaceLeftExitsOneAndKeepsTheBook)
+{
+    redadar::testsupport::SmallTmpfs disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    const QString book = disk.filePath("book.fln");
+    const QByteArray original = readBytes(samplePath("sample.fln"));
+    ASSERT_LT(original.size(), 16 * 1024);
+    {
+        QFile f(book);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(original), original.size());
+    }
+    ASSERT_TRUE(disk.fill());
+
+    const FlnRun run = runFln({"resave", book, book});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+    EXPECT_TRUE(run.err.contains(std::strerror(ENOSPC))) << run.err.toStdString();
+    EXPECT_EQ(readBytes(book), original);
 }
 
 TEST(FlnCalls, ARefusedBookExitsOneWithItsReason)

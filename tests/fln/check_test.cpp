@@ -2,7 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <string>
@@ -71,4 +74,31 @@ TEST(FlnCheck, PageCountThatIsNoNumber)
     const FlnRun run = runFln({"check", fixturePath("fln/notanumber.fln")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(problemsOf(run), std::vector<std::string>{"5: hpages is not a number"});
+}
+
+TEST(FlnCheck, APictureLinkedFromOutsideTheFolderLeavesIt)
+{
+    QTemporaryDir root;
+    QDir(root.path()).mkdir("book");
+    QFile picture(root.filePath("outside.bmp"));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("BM");
+    picture.close();
+    ASSERT_TRUE(QFile::link(root.filePath("outside.bmp"), root.filePath("book/outlink.bmp")));
+    ASSERT_TRUE(QFile::link(root.path(), root.filePath("book/up")));
+    const QString book = root.filePath("book/book.fln");
+    QFile file(book);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<v>\r\n<head>\r\n<title=\"\">\r\n<wrote\"\">\r\n<HMpages=\"0\">\r\n<HMindex=\"\">\r\n"
+               "<DATE=\"\">\r\n</head>\r\n<index>\r\n"
+               "<img src=\"outlink.bmp\" height=\"2\" width=\"2\">\r\n"
+               "<img src=\"up\\outside.bmp\" height=\"2\" width=\"2\">\r\n</index>\r\n");
+    file.close();
+
+    const FlnRun run = runFln({"check", book});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(problemsOf(run), (std::vector<std::string>{
+                                   "10: picture name leaves the book's folder: outlink.bmp",
+                                   "11: picture name leaves the book's folder: up\\outside.bmp",
+                               }));
 }

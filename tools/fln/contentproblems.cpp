@@ -132,12 +132,10 @@ private:
             at(n, "picture tag names no file");
             return;
         }
-        if (redadar::view::pictureNameLeavesFolder(name)) {
-            at(n, "picture name leaves the book's folder: " + text(name));
-            return;
-        }
         const PictureLookup::Answer& picture = pictures_.find(name);
-        if (picture.verdict == PictureLookup::Verdict::Missing)
+        if (picture.verdict == PictureLookup::Verdict::Outside)
+            at(n, "picture name leaves the book's folder: " + text(name));
+        else if (picture.verdict == PictureLookup::Verdict::Missing)
             at(n, "picture not found: " + text(name));
         else if (picture.verdict == PictureLookup::Verdict::Unreadable)
             at(n, "picture cannot be read: " + text(name));

@@ -14,8 +14,11 @@ const PictureLookup::Answer& PictureLookup::find(const std::u16string& name)
     if (it != known_.end())
         return it->second;
     Answer answer;
-    if (const auto path = redadar::view::resolvePicture(docdir_, name)) {
-        const QImage picture = redadar::view::loadPicture(*path);
+    const redadar::view::PictureLocation at = finder_.locate(name);
+    if (at.status == redadar::view::PictureLocation::Status::Outside) {
+        answer.verdict = Verdict::Outside;
+    } else if (at.status == redadar::view::PictureLocation::Status::Found) {
+        const QImage picture = redadar::view::loadPicture(at.path);
         answer.verdict = picture.isNull() ? Verdict::Unreadable : Verdict::Found;
         answer.size = picture.size();
     }

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+namespace redadar {
+
+// The system calls a replacement goes through, so that a test can make any write,
+// flush or close fail, or stop the process at the rename.
+struct SaveCalls {
+    ssize_t (*write)(int fd, const void* data, size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+    bool anonymousTemporaries;    // try O_TMPFILE before a named temporary
+    void (*beforeRename)();       // null, or called just before the final rename
+};
+
+// The calls in use; setSaveCalls returns the ones it replaced.
+const SaveCalls& saveCalls();
+SaveCalls setSaveCalls(const SaveCalls& calls);
+SaveCalls systemSaveCalls();
+
+// Replaces the file at path (the file a link points to, for a link) with bytes, or
+// leaves it exactly as it was: every write, the flush and the close are checked before
+// the new file takes its place. A replaced file keeps its mode, and its owner and group
+// where the process may set them. Returns 0 or the errno of the step that failed.
+int replaceFile(const std::string& path, std::string_view bytes);
+
+// The prefix of the hidden temporaries a save of path may leave when it is killed at
+// the wrong moment: "." + the file's name + ".redadar-save-", in the same folder.
+std::string temporaryPrefix(const std::string& path);
+
+// Removes the temporaries of earlier saves of path whose writer is gone: ours by name
+// and owner, unlocked, and untouched for staleAfterSeconds. Returns how many it removed.
+int removeStaleTemporaries(const std::string& path, int staleAfterSeconds = 60);
+
+}  // namespace redadar

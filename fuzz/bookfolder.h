@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QString>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+// A book folder made once per run, with every kind of thing a picture name may reach:
+//   book/garden.bmp, book/GARDEN.bmp, book/Sub/Leaf.png, book/Sub/Deeper/x.bmp
+//   book/inlink.bmp -> garden.bmp     book/outlink.bmp -> ../outside.bmp
+//   book/up -> ..                     book/loop -> loop       book/broken -> nowhere
+//   book/dir.bmp/                     book/pipe.bmp (FIFO)    book/zero.bmp -> /dev/zero
+//   outside.bmp beside the book folder
+// Removed when the run ends.
+class BookFolder {
+public:
+    static const BookFolder& get()
+    {
+        static const BookFolder folder;
+        return folder;
+    }
+    QString docdir() const { return root_ + "/book/"; }
+    // The book folder with links resolved, ending with '/'.
+    QString realDocdir() const { return QFileInfo(docdir()).canonicalFilePath() + '/'; }
+    QString scratch() const { return root_ + "/scratch/"; }
+
+private:
+    QString root_;
+
+    BookFolder()
+    {
+        char pattern[] = "/tmp/redadar-fuzz-XXXXXX";
+        root_ = QString::fromLocal8Bit(::mkdtemp(pattern));
+        QDir root(root_);
+        root.mkpath("book/Sub/Deeper");
+        root.mkpath("book/dir.bmp");
+        root.mkpath("scratch");
+        QImage picture(12, 9, QImage::Format_RGB32);
+        picture.fill(qRgb(10, 120, 200));
+        picture.save(root.filePath("book/garden.bmp"), "BMP");
+        picture.save(root.filePath("book/GARDEN.bmp"), "BMP");
+        picture.save(root.filePath("book/Sub/Leaf.png"), "PNG");
+        picture.save(root.filePath("book/Sub/Deeper/x.bmp"), "BMP");
+        picture.save(root.filePath("outside.bmp"), "BMP");
+        QFile::link("garden.bmp", root.filePath("book/inlink.bmp"));
+        QFile::link("../outside.bmp", root.filePath("book/outlink.bmp"));
+        QFile::link("..", root.filePath("book/up"));
+        QFile::link("loop", root.filePath("book/loop"));
+        QFile::link("nowhere", root.filePath("book/broken"));
+        QFile::link("/dev/zero", root.filePath("book/zero.bmp"));
+        ::mkfifo(QFile::encodeName(root.filePath("book/pipe.bmp")).constData(), 0600);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(QFile::encodeName(get().root_).toStdString(), ec);
+        });
+    }
+};

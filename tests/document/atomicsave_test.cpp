@@ -1,0 +1,406 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "document/atomicsave.h"
+#include "document/bookfile.h"
+#include "tests/support/fulldisk.h"
+#include "tests/support/testfiles.h"
+
+using namespace redadar;
+using redadar::testsupport::readBytes;
+
+namespace {
+
+const QByteArray kOld = "<old book>\r\n";
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+docstore newBook()
+{
+    docstore s;
+    EXPECT_TRUE(sethead(s, {u"new", {}, {}, {}, {}}));
+    return s;
+}
+
+QByteArray newBookBytes()
+{
+    std::string bytes;
+    EXPECT_FALSE(encodeBook(newBook(), bytes).has_value());
+    return QByteArray::fromStdString(bytes);
+}
+
+// Everything in the folder, hidden files included.
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+std::string reasonFor(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error)).toStdString();
+}
+
+// Restores the system calls however a test ends.
+class WithCalls {
+public:
+    explicit WithCalls(const SaveCalls& calls) : previous_(setSaveCalls(calls)) {}
+    ~WithCalls() { setSaveCalls(previous_); }
+
+private:
+    SaveCalls previous_;
+};
+
+// What the failing calls below do; plain function pointers cannot capture.
+int gFailWith = 0;
+int gCallsBeforeFailure = 0;
+
+ssize_t failingWrite(int fd, const void* data, size_t size)
+{
+    if (gCallsBeforeFailure-- > 0)
+        return ::write(fd, data, std::max<size_t>(1, size / 2));
+    errno = gFailWith;
+    return -1;
+}
+int failingFsync(int)
+{
+    errno = gFailWith;
+    return -1;
+}
+int failingClose(int fd)
+{
+    ::close(fd);
+    errno = gFailWith;
+    return -1;
+}
+ssize_t writeThenDie(int fd, const void* data, size_t size)
+{
+    (void)::write(fd, data, size / 2);
+    ::raise(SIGKILL);
+    return -1;
+}
+void dieNow() { ::raise(SIGKILL); }
+
+SaveCalls callsWith(bool anonymous)
+{
+    SaveCalls calls = systemSaveCalls();
+    calls.anonymousTemporaries = anonymous;
+    return calls;
+}
+
+// Whether the file system of folder makes anonymous temporaries; elsewhere a save
+// falls back to a named one.
+bool makesAnonymousFiles(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+const char* kindOf(bool anonymous) { return anonymous ? "anonymous temporary" : "named temporary"; }
+
+// Runs save in a child process and returns how it ended.
+int inChild(const std::function<void()>& save)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        save();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+}  // namespace
+
+TEST(AtomicSave, AFullDiskFailsWithTheSystemsReasonAndKeepsTheBook)
+{
+    testsupport::SmallTmpfs disk;
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    const QString book = disk.filePath("book.fln");
+    const QByteArray original = readBytes(testsupport::fixturePath("example.fln"));
+    writeAll(book, original);
+    ASSERT_TRUE(disk.fill());
+
+    for (const bool anonymous : {true, false}) {
+        SCOPED_TRACE(kindOf(anonymous));
+        WithCalls calls(callsWith(anonymous));
+        docstore s;
+        ASSERT_TRUE(readBook(book, s).ok);
+        const BookResult r = writeBook(book, s);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, reasonFor(ENOSPC));
+        EXPECT_EQ(readBytes(book), original);
+        EXPECT_EQ(entries(disk.filePath(".")), (QStringList{"book.fln", "filler"}));
+    }
+}
+
+TEST(AtomicSave, AnyFailingWriteFlushOrCloseKeepsTheOldFileAndLeavesNothing)
+{
+    struct Case {
+        const char* what;
+        SaveCalls calls;
+        int calls_before_failure;
+        int error;
+    };
+    SaveCalls writeFails = systemSaveCalls();
+    writeFails.write = failingWrite;
+    SaveCalls fsyncFails = systemSaveCalls();
+    fsyncFails.fsync = failingFsync;
+    SaveCalls closeFails = systemSaveCalls();
+    closeFails.close = failingClose;
+    const Case cases[] = {
+        {"first write: no space", writeFails, 0, ENOSPC},
+        {"a later write: no space", writeFails, 2, ENOSPC},
+        {"a write: quota", writeFails, 1, EDQUOT},
+        {"flush: I/O error", fsyncFails, 0, EIO},
+        {"flush: no space", fsyncFails, 0, ENOSPC},
+        {"close: I/O error", closeFails, 0, EIO},
+    };
+    for (const bool anonymous : {true, false}) {
+        for (const bool existing : {true, false}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.what) + ", " + kindOf(anonymous) +
+                             (existing ? ", over a file" : ", new file"));
+                QTemporaryDir dir;
+                const QString path = dir.filePath("book.fln");
+                if (existing)
+                    writeAll(path, kOld);
+                SaveCalls calls = c.calls;
+                calls.anonymousTemporaries = anonymous;
+                WithCalls with(calls);
+                gFailWith = c.error;
+                gCallsBeforeFailure = c.calls_before_failure;
+
+                const BookResult r = writeBook(path, newBook());
+                EXPECT_FALSE(r.ok);
+                EXPECT_EQ(r.reason, reasonFor(c.error));
+                EXPECT_NE(r.reason, reasonFor(0));
+                EXPECT_EQ(QFile::exists(path), existing);
+                if (existing) {
+                    EXPECT_EQ(readBytes(path), kOld);
+                }
+                EXPECT_EQ(entries(dir.path()), existing ? QStringList{"book.fln"} : QStringList{});
+            }
+        }
+    }
+}
+
+TEST(AtomicSave, ASaveReplacesTheContentOnlyKeepingModeAndOwner)
+{
+    const mode_t modes[] = {0644, 0600, 0640, 0755, 0604, 0444};
+    const bool root = geteuid() == 0;
+    for (const bool anonymous : {true, false}) {
+        for (const mode_t mode : modes) {
+            SCOPED_TRACE(std::string(kindOf(anonymous)) + ", mode " + std::to_string(mode));
+            WithCalls calls(callsWith(anonymous));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("book.fln");
+            const QByteArray native = QFile::encodeName(path);
+            writeAll(path, kOld);
+            ASSERT_EQ(::chmod(native.constData(), mode), 0);
+            if (root) {
+                ASSERT_EQ(::chown(native.constData(), 4242, 4343), 0);
+            }
+
+            const BookResult r = writeBook(path, newBook());
+            struct stat after {};
+            ASSERT_EQ(::stat(native.constData(), &after), 0);
+            EXPECT_EQ(after.st_mode & 07777, mode);
+            if (!root && !(mode & S_IWUSR)) {
+                // A file its owner made read-only stays as it is.
+                EXPECT_FALSE(r.ok);
+                EXPECT_EQ(r.reason, reasonFor(EACCES));
+                EXPECT_EQ(readBytes(path), kOld);
+                continue;
+            }
+            ASSERT_TRUE(r.ok) << r.reason;
+            EXPECT_EQ(readBytes(path), newBookBytes());
+            if (root) {
+                EXPECT_EQ(after.st_uid, 4242u);
+                EXPECT_EQ(after.st_gid, 4343u);
+            }
+        }
+    }
+    if (!root)
+        GTEST_SKIP() << "the owner and group part needs root";
+}
+
+TEST(AtomicSave, ANewFileGetsTheUsualModeAndALinkStaysALink)
+{
+    QTemporaryDir dir;
+    const mode_t mask = ::umask(022);
+    const QString path = dir.filePath("new.fln");
+    ASSERT_TRUE(writeBook(path, newBook()).ok);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    ::umask(mask);
+
+    const QString target = dir.filePath("real.fln");
+    const QString link = dir.filePath("link.fln");
+    writeAll(target, kOld);
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(writeBook(link, newBook()).ok);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(target), newBookBytes());
+}
+
+TEST(AtomicSave, NoFolderAFolderOrANonFileIsRefusedWithAReason)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("folder.fln");
+    const QString fifo = dir.filePath("pipe.fln");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        std::string reason;
+    } cases[] = {
+        {dir.filePath("no/such/book.fln"), reasonFor(ENOENT)},
+        {dir.filePath("folder.fln"), reasonFor(EISDIR)},
+        {fifo, "普通のファイルではありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const BookResult r = writeBook(c.path, newBook());
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.reason, c.reason);
+    }
+    EXPECT_EQ(entries(dir.path()), (QStringList{"folder.fln", "pipe.fln"}));
+}
+
+TEST(AtomicSave, AKillAtTheRenameLeavesTheBookAndOneHiddenRecognisableTemporary)
+{
+    for (const bool anonymous : {true, false}) {
+        SCOPED_TRACE(kindOf(anonymous));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("book.fln");
+        writeAll(path, kOld);
+        const int status = inChild([&] {
+            SaveCalls calls = callsWith(anonymous);
+            calls.beforeRename = dieNow;
+            setSaveCalls(calls);
+            writeBook(path, newBook());
+        });
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(readBytes(path), kOld);
+
+        const QStringList left = entries(dir.path());
+        ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+        const QString leftover = left.front();
+        EXPECT_TRUE(leftover.startsWith(".book.fln.redadar-save-")) << leftover.toStdString();
+        EXPECT_EQ(QString::fromStdString(temporaryPrefix(path.toStdString())),
+                  dir.filePath(".book.fln.redadar-save-"));
+        EXPECT_EQ(readBytes(dir.filePath(leftover)), newBookBytes());
+
+        // Fresh, it may still be a running save's; once idle it is known stale.
+        EXPECT_EQ(removeStaleTemporaries(path.toStdString()), 0);
+        EXPECT_EQ(entries(dir.path()).size(), 2);
+        const QByteArray native = QFile::encodeName(dir.filePath(leftover));
+        const timespec old[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 600, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), old, 0), 0);
+        ASSERT_TRUE(writeBook(path, newBook()).ok);
+        EXPECT_EQ(entries(dir.path()), QStringList{"book.fln"});
+    }
+}
+
+TEST(AtomicSave, ANewBookKilledBeforeItIsLinkedInLeavesNothing)
+{
+    QTemporaryDir dir;
+    if (!makesAnonymousFiles(dir.path()))
+        GTEST_SKIP() << "the temporary folder's file system makes no anonymous files";
+    const QString path = dir.filePath("book.fln");
+    const int status = inChild([&] {
+        SaveCalls calls = callsWith(true);
+        calls.beforeRename = dieNow;
+        setSaveCalls(calls);
+        writeBook(path, newBook());
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(entries(dir.path()), QStringList{});
+}
+
+TEST(AtomicSave, AKillWhileWritingLeavesNothingWhereTemporariesAreAnonymous)
+{
+    for (const bool existing : {true, false}) {
+        for (const bool anonymous : {true, false}) {
+            SCOPED_TRACE(std::string(kindOf(anonymous)) + (existing ? ", over a file" : ", new"));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("book.fln");
+            if (existing)
+                writeAll(path, kOld);
+            const int status = inChild([&] {
+                SaveCalls calls = callsWith(anonymous);
+                calls.write = writeThenDie;
+                setSaveCalls(calls);
+                writeBook(path, newBook());
+            });
+            ASSERT_TRUE(WIFSIGNALED(status));
+            QStringList expected = existing ? QStringList{"book.fln"} : QStringList{};
+            QStringList left = entries(dir.path());
+            if (!anonymous || !makesAnonymousFiles(dir.path())) {
+                // A named temporary cannot vanish with its writer, but it tells what it is.
+                ASSERT_EQ(left.size(), expected.size() + 1);
+                EXPECT_TRUE(left.takeFirst().startsWith(".book.fln.redadar-save-"));
+            }
+            EXPECT_EQ(left, expected);
+            if (existing) {
+                EXPECT_EQ(readBytes(path), kOld);
+            }
+        }
+    }
+}
+
+TEST(AtomicSave, OnlyOurIdleUnlockedTemporariesCountAsStale)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.fln");
+    writeAll(path, kOld);
+    const QString prefix = ".book.fln.redadar-save-";
+    const QStringList kept = {prefix + "busy01", prefix + "toolong1", prefix + "ab-cd!",
+                              ".other.fln.redadar-save-abcdef", prefix + "folder",
+                              prefix + "linked", "book.fln.redadar-save-abcdef"};
+    for (const QString& name : kept)
+        if (!name.endsWith("folder") && !name.endsWith("linked"))
+            writeAll(dir.filePath(name), "x");
+    QDir(dir.path()).mkdir(prefix + "folder");
+    writeAll(dir.filePath("elsewhere"), "x");
+    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), dir.filePath(prefix + "linked")));
+    writeAll(dir.filePath(prefix + "stale1"), "x");
+
+    // A save still running holds a lock on its temporary.
+    const int busy = ::open(QFile::encodeName(dir.filePath(prefix + "busy01")).constData(), O_RDONLY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+    EXPECT_EQ(removeStaleTemporaries(path.toStdString(), 0), 1);
+    ::close(busy);
+    QStringList expected = kept;
+    expected << "book.fln" << "elsewhere";
+    expected.sort();
+    EXPECT_EQ(entries(dir.path()), expected);
+}
