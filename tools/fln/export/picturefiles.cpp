@@ -20,13 +20,13 @@ PictureFiles::Answer PictureFiles::cut(const std::u16string& name, std::int64_t 
     if (const auto made = made_.find(key); made != made_.end())
         return {Verdict::Found, &pictures_[made->second]};
 
-    const std::optional<QString> path = redadar::view::resolvePicture(docdir_, name);
-    if (!path) {
+    const redadar::view::PictureLocation where = finder_.locate(name);
+    if (where.status != redadar::view::PictureLocation::Status::Found) {
         failed_.emplace(name, Verdict::Missing);
         return {Verdict::Missing, nullptr};
     }
     // The page copies the picture's pixels as RGB32 onto its white canvas.
-    QImage image = redadar::view::loadPicture(*path);
+    QImage image = redadar::view::loadPicture(where.path);
     if (image.isNull()) {
         failed_.emplace(name, Verdict::Unreadable);
         return {Verdict::Unreadable, nullptr};

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <deque>
 
+#include "view/picturefile.h"
+
 namespace fln::epub {
 
 // The pictures of an exported book as PNG files, each cut as the page copies it: the
@@ -30,13 +32,13 @@ public:
         const Picture* picture = nullptr;  // when found
     };
 
-    explicit PictureFiles(QString docdir) : docdir_(std::move(docdir)) {}
+    explicit PictureFiles(const QString& docdir) : finder_(docdir) {}
     // Looked up inside the book's folder only, as the page does. width and height > 0.
     Answer cut(const std::u16string& name, std::int64_t width, std::int64_t height);
     const std::deque<Picture>& pictures() const { return pictures_; }
 
 private:
-    QString docdir_;
+    redadar::view::PictureFinder finder_;  // lists each folder once for the whole book
     std::map<std::u16string, Verdict> failed_;
     std::map<std::tuple<std::u16string, std::int64_t, std::int64_t>, std::size_t> made_;
     std::deque<Picture> pictures_;  // answers point into it
