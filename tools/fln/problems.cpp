@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <map>
+#include <unordered_map>
+#include <set>
+#include <tuple>
 
 #include "document/sjis.h"
 #include "view/pageselect.h"
@@ -75,9 +77,11 @@ public:
         strayPages(pages);
 
         // One report per thing and place: segments by number, then whole pages in order.
+        // A set of what was kept, so a book of thousands of problems stays linear.
         std::vector<Problem> unique;
+        std::set<std::tuple<int, QString, QString>> seen;
         for (const Problem& p : problems_)
-            if (std::find(unique.begin(), unique.end(), p) == unique.end())
+            if (seen.emplace(p.segment, p.page, p.what).second)
                 unique.push_back(p);
         auto key = [](const Problem& p) { return p.segment != 0 ? p.segment : INT_MAX; };
         std::stable_sort(unique.begin(), unique.end(),
@@ -89,7 +93,8 @@ private:
     const redadar::docstore& store_;
     BookSegments book_;
     PictureLookup pictures_;
-    std::map<std::u16string_view, std::vector<int>> segmentsOf_;
+    // Hashed: long equal segments would make an ordered map compare them char by char.
+    std::unordered_map<std::u16string_view, std::vector<int>> segmentsOf_;
     std::vector<Problem> problems_;
 
     void at(int segment, const QString& what) { problems_.push_back({what, segment, {}}); }
