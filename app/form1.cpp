@@ -17,6 +17,7 @@
 
 #include "app/pictureview.h"
 #include "app/picturestrip.h"
+#include "app/windowframe.h"
 
 #include "icons/form1_32.xpm"
 #include "icons/form1_48.xpm"
@@ -88,6 +89,15 @@ Form1::Form1(docstore& store, QWidget* parent)
     Text1->setFocus();
     // The first layout at the design size; Qt's own first resize repeats it.
     Form_Resize();
+}
+
+void Form1::setVisible(bool visible)
+{
+    // The design position is the outer corner; it is set on the first show, once
+    // the menu bar has given the window its final size.
+    if (visible && !testAttribute(Qt::WA_WState_Created))
+        placeFrameAt(*this, QPoint(kDesignLeft, kDesignTop));
+    QMainWindow::setVisible(visible);
 }
 
 Form1::~Form1()

@@ -9,7 +9,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("redadar"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Redadar Doravi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.redadar.Doravi"));
 
     // The one document of the run; the window and its dialogs work on it.
