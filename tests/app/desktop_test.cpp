@@ -172,8 +172,13 @@ TEST_F(Desktop, DialogsOpenActiveOnTheirDesignedControl)
     const Window mainWindow = static_cast<Window>(form.winId());
     waitForFrame(mainWindow);
     EXPECT_TRUE(x11::waitFor([&] { return form.frameGeometry().topLeft() == kDesignCorner; }));
+    // Back to the main window as a user would: under a window manager through it (a
+    // program's own request may lose against focus-stealing prevention), else directly.
     auto activateMain = [&] {
-        form.activateWindow();
+        if (managed)
+            x11::xdotool({"windowactivate", QString::number(mainWindow)});
+        else
+            form.activateWindow();
         return x11::waitFor([&] {
             return QApplication::activeWindow() == &form && x.activeWindow() == mainWindow;
         });
