@@ -93,10 +93,10 @@ Form1::Form1(docstore& store, QWidget* parent)
 
 void Form1::setVisible(bool visible)
 {
-    // The design position is the outer corner; it is set on the first show, once
-    // the menu bar has given the window its final size.
+    // The position given before the first show (the design's) is the outer corner;
+    // it is fixed now, once the menu bar has given the window its final size.
     if (visible && !testAttribute(Qt::WA_WState_Created))
-        placeFrameAt(*this, QPoint(kDesignLeft, kDesignTop));
+        placeFrameAt(*this, pos());
     QMainWindow::setVisible(visible);
 }
 
