@@ -113,7 +113,8 @@ TEST_F(Desktop, TheProgramsWindowsAreCaptionedAndPlacedAsDesigned)
     };
     auto waitWindow = [&](const QString& caption) {
         std::optional<Window> found;
-        x11::waitFor([&] { return (found = programWindow(caption)).has_value(); });
+        // A sanitized build on a loaded machine can take a while to start.
+        x11::waitFor([&] { return (found = programWindow(caption)).has_value(); }, 30000);
         return found;
     };
 
@@ -140,6 +141,7 @@ TEST_F(Desktop, TheProgramsWindowsAreCaptionedAndPlacedAsDesigned)
          [&] {
              click(client.topLeft() + helpEntry.center());
              // The last entry of the open menu, chosen by the keyboard.
+             ASSERT_TRUE(x11::waitFor([&] { return x.popupShown(); }));
              x11::xdotool({"key", "--delay", "100", "Up", "Return"});
          }},
     };

@@ -74,10 +74,8 @@ bool Display::hasWindowManager()
     return !self.empty() && self[0] == check[0];
 }
 
-std::vector<Window> Display::clients()
+std::vector<Window> Display::mappedRootChildren(bool overrideRedirect)
 {
-    if (hasWindowManager())
-        return cardinals(root_, "_NET_CLIENT_LIST", "WINDOW");
     std::vector<Window> mapped;
     Reply<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr));
@@ -88,10 +86,22 @@ std::vector<Window> Display::clients()
         Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
             connection_, xcb_get_window_attributes(connection_, children[i]), nullptr));
         if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-            !attributes->override_redirect)
+            static_cast<bool>(attributes->override_redirect) == overrideRedirect)
             mapped.push_back(children[i]);
     }
     return mapped;
+}
+
+std::vector<Window> Display::clients()
+{
+    if (hasWindowManager())
+        return cardinals(root_, "_NET_CLIENT_LIST", "WINDOW");
+    return mappedRootChildren(false);
+}
+
+bool Display::popupShown()
+{
+    return !mappedRootChildren(true).empty();
 }
 
 std::optional<Window> Display::clientTitled(const QString& wanted)

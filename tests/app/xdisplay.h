@@ -57,6 +57,8 @@ public:
     // children when there is none.
     std::vector<Window> clients();
     std::optional<Window> clientTitled(const QString& title);
+    // Whether a window that bypasses the window manager, such as an open menu, is shown.
+    bool popupShown();
 
     QString title(Window window);  // _NET_WM_NAME
     std::vector<QString> atomNames(Window window, const char* property);
@@ -74,6 +76,7 @@ public:
 
 private:
     std::uint32_t atom(const char* name);
+    std::vector<Window> mappedRootChildren(bool overrideRedirect);
     std::vector<std::uint32_t> cardinals(Window window, const char* property, const char* type);
 
     xcb_connection_t* connection_ = nullptr;
