@@ -19,6 +19,7 @@
 #include "app/pictureview.h"
 #include "app/picturestrip.h"
 #include "app/screenfit.h"
+#include "app/windowframe.h"
 #include "view/pagetext.h"
 
 #include "icons/form1_32.xpm"
@@ -95,6 +96,15 @@ Form1::Form1(docstore& store, QWidget* parent)
     Text1->setFocus();
     // The first layout at the design size; Qt's own first resize repeats it.
     Form_Resize();
+}
+
+void Form1::setVisible(bool visible)
+{
+    // The position given before the first show (the design's) is the outer corner;
+    // it is fixed now, once the menu bar has given the window its final size.
+    if (visible && !testAttribute(Qt::WA_WState_Created))
+        placeFrameAt(*this, pos());
+    QMainWindow::setVisible(visible);
 }
 
 Form1::~Form1()

@@ -35,6 +35,7 @@ class Form1 : public QMainWindow {
 public:
     explicit Form1(docstore& store, QWidget* parent = nullptr);
     ~Form1() override;
+    void setVisible(bool visible) override;
 
     // The window's public operations.
     void flnopen();
@@ -69,6 +70,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createControls();

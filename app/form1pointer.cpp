@@ -72,6 +72,18 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void Form1::changeEvent(QEvent* event)
+{
+    // Restoring a minimised window is a resize notification of its own, though
+    // the inner area comes back at the size it had.
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+            Form_Resize();
+    }
+    QMainWindow::changeEvent(event);
+}
+
 void Form1::Form_Resize()
 {
     geometry_.scaleWidth = unitsAcross(area_->width());

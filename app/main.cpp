@@ -19,7 +19,6 @@ int main(int argc, char* argv[])
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("redadar"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Redadar Doravi"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.redadar.Doravi"));
     redadar::app::keepNoSettings();
 

@@ -3,6 +3,8 @@
 #include "dialogs/dialoglifecycle.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPushButton>
 
 namespace redadar::dialogs {
 
@@ -64,6 +66,22 @@ void Dialog::unload()
     hide();
     emit unloaded();
     deleteLater();
+}
+
+void Dialog::keyPressEvent(QKeyEvent* event)
+{
+    // No dialog has a default button, but Enter still presses the focused command
+    // button, as Space does; in a text box it does nothing.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+            button && button->window() == this && button->isEnabled()) {
+            button->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void Dialog::reject()

@@ -12,6 +12,7 @@
 #include <utility>
 
 class QCloseEvent;
+class QKeyEvent;
 
 namespace redadar::dialogs {
 
@@ -47,6 +48,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool unloading_ = false;
@@ -70,16 +72,18 @@ public:
         delete form_.data();
     }
 
-    // Shows modelessly; a visible dialog comes to the front instead.
+    // Shows modelessly; a visible dialog comes to the front instead. Either way it
+    // becomes the active window, so the keyboard reaches its focused control,
+    // unless it is a window that is shown without taking the activation.
     Form* show()
     {
         Form* form = load();
-        if (form->isVisible()) {
+        const bool wasVisible = form->isVisible();
+        form->show();
+        if (wasVisible)
             form->raise();
+        if (!form->testAttribute(Qt::WA_ShowWithoutActivating))
             form->activateWindow();
-        } else {
-            form->show();
-        }
         return form;
     }
 

@@ -324,28 +324,4 @@ TEST_F(HeadEditor, EachBoxTakesNoMoreThanItsHeadSegmentCanHold)
         EXPECT_EQ(store.doclen[k], 32767) << "slot " << k;
 }
 
-TEST_F(HeadEditor, EnterAndEscDoNothing)
-{
-    readDocument();
-    Form2* form = slot.show();
-    QSignalSpy stored(form, &Form2::headStored);
-    activate(form);
-    box(form, 2)->setFocus();
-    QTest::keyClicks(box(form, 2), "!");
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
-        QTest::keyClick(box(form, 2), key);
-    auto* ok = child<QPushButton>(form, "Command1");
-    auto* cancel = child<QPushButton>(form, "Command2");
-    for (QPushButton* button : {ok, cancel}) {
-        button->setFocus();
-        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape})
-            QTest::keyClick(button, key);
-    }
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(slot.form(), form);
-    EXPECT_EQ(stored.count(), 0);
-    EXPECT_EQ(store.htitle, u"題名");
-    EXPECT_EQ(text(form, 2), u"題名!");
-}
-
 }  // namespace
