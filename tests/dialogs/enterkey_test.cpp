@@ -106,9 +106,10 @@ TEST(EnterKey, PressesTheFocusedButtonOnlyAndNothingIsADefaultButton)
                 EXPECT_EQ(spy->count(), focused ? 1 : 0) << name.toStdString();
             }
             EXPECT_EQ(shown->after(), c.after);
-            if (c.after == After::Visible)
+            if (c.after == After::Visible) {
                 if (auto* box = qobject_cast<QLineEdit*>(control))
                     EXPECT_EQ(box->text(), beforeText);
+            }
         }
     }
 }
