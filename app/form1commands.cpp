@@ -53,7 +53,7 @@ void Form1::flnopen()
     dialogs::Form4* loading = form4_.show();
     waitUntilExposed(loading);
     const BookResult result = readBook(CommonDialog1.FileName, store_,
-        [loading](int percent, int barWidth) { loading->setProgress(percent, barWidth); });
+        [loading](std::int64_t position, std::int64_t total) { loading->setProgress(position, total); });
     form4_.unload();
     // Gone at once rather than at the next turn of the event loop, so that the window
     // system hands the activation straight back.

@@ -62,12 +62,31 @@ std::u16string decode(std::string_view bytes)
 
 std::size_t decodeJoined(std::string_view bytes, char16_t* out)
 {
-    // The hot loop of opening a book: a branch-free skip of line ends.
+    // The hot loop of opening a book. A line end is a single byte, so only that branch
+    // tests for one, without a jump; a lead byte is recognised by its single-byte entry.
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
     char16_t* w = out;
-    decodeInto(bytes, [&w](char16_t c) {
-        *w = c;
-        w += (c != u'\r' && c != u'\n');
-    });
+    while (p < end) {
+        const unsigned b = *p;
+        if (b < 0x80) {
+            *w = static_cast<char16_t>(b);
+            w += (b != '\r') & (b != '\n');
+            ++p;
+            continue;
+        }
+        const char16_t s = tables::kSingle[b];
+        if (s != kLeadMark) {
+            *w++ = s;
+            ++p;
+        } else if (p + 1 < end && tables::kPair[(b << 8) | p[1]] != 0) {
+            *w++ = tables::kPair[(b << 8) | p[1]];
+            p += 2;
+        } else {
+            *w++ = static_cast<char16_t>(0xDC00 + b);
+            ++p;
+        }
+    }
     return static_cast<std::size_t>(w - out);
 }
 
