@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 //
-// Opening and saving a ~48 MB book against glibc iconv converting the same bytes.
+// Opening and saving a ~48 MB book against glibc iconv converting the same bytes. The
+// open (read, decode, split, head) runs on 1, 2, 4 and 8 threads.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
@@ -10,8 +11,8 @@
 #include <string>
 
 #include "bookmaker.h"
-#include "coreopen.h"
 #include "document/bookfile.h"
+#include "document/bookread.h"
 #include "ratio.h"
 
 namespace {
@@ -60,7 +61,14 @@ void IconvDecode(benchmark::State& state)
 
 void Open(benchmark::State& state)
 {
-    openBenchmarkBookEachIteration(state);
+    const std::string path = QFile::encodeName(benchmarkBook()).toStdString();
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        redadar::docstore store;
+        if (auto refusal = redadar::loadBook(path, store, {}, nullptr, threads))
+            state.SkipWithError(refusal->c_str());
+        benchmark::DoNotOptimize(store.doctext.data());
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bookBytes().size()));
 }
 
@@ -84,7 +92,7 @@ void Save(benchmark::State& state)
 }
 
 BENCHMARK(IconvDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(Open)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Open)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(IconvEncode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -92,7 +100,12 @@ BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
-    return runWithRatios(argc, argv, {{"Open/min_time:1.000", "IconvDecode/min_time:1.000"},
-                                      {"Save/min_time:1.000", "IconvEncode/min_time:1.000"}},
-                         {1.0, 1.0});
+    const std::string decode = "IconvDecode/min_time:1.000";
+    return runWithRatios(argc, argv,
+                         {{"Open/1/min_time:1.000", decode},
+                          {"Open/2/min_time:1.000", decode},
+                          {"Open/4/min_time:1.000", decode},
+                          {"Open/8/min_time:1.000", decode},
+                          {"Save/min_time:1.000", "IconvEncode/min_time:1.000"}},
+                         {0.45, 1.0, 0.2, 0.2, 1.0});
 }

@@ -149,8 +149,11 @@ bool resynchronises(unsigned char b) { return b < 0x40; }
 
 class ChunkReader {
 public:
-    ChunkReader(int fd, std::int64_t size, const Region& region, std::atomic<std::size_t>& used)
-        : fd_(fd), size_(size), region_(region), used_(used)
+    // A reader that is the only one decodes straight into the region: its chunks come
+    // in file order, so each one starts where the last one ended.
+    ChunkReader(int fd, std::int64_t size, const Region& region, std::atomic<std::size_t>& used,
+                bool alone)
+        : fd_(fd), size_(size), region_(region), used_(used), alone_(alone)
     {
     }
 
@@ -182,14 +185,20 @@ public:
         }
         const std::string_view run(reinterpret_cast<const char*>(bytes_.data()) + start,
                                    static_cast<std::size_t>(end - start));
-        if (scratch_.size() < run.size())
-            scratch_.resize(run.size());
-        const std::size_t chars = sjis::decodeJoined(run, scratch_.data());
         chunk.byteFrom = from + start;
         chunk.byteTo = from + end;
-        chunk.chars = chars;
-        chunk.at = used_.fetch_add(chars);
-        std::memcpy(region_.data() + chunk.at, scratch_.data(), chars * sizeof(char16_t));
+        if (alone_) {
+            chunk.at = used_.load(std::memory_order_relaxed);
+            chunk.chars = sjis::decodeJoined(run, region_.data() + chunk.at);
+            used_.store(chunk.at + chunk.chars, std::memory_order_relaxed);
+            return;
+        }
+        // Others decode at the same time: through a buffer, so the region stays packed.
+        if (scratch_.size() < run.size())
+            scratch_.resize(run.size());
+        chunk.chars = sjis::decodeJoined(run, scratch_.data());
+        chunk.at = used_.fetch_add(chunk.chars);
+        std::memcpy(region_.data() + chunk.at, scratch_.data(), chunk.chars * sizeof(char16_t));
     }
 
 private:
@@ -215,6 +224,7 @@ private:
     std::int64_t size_;
     const Region& region_;
     std::atomic<std::size_t>& used_;
+    bool alone_;
     std::vector<unsigned char> bytes_;
     std::vector<char16_t> scratch_;
 };
@@ -347,14 +357,14 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     std::vector<std::jthread> helpers;
     for (int t = 1; t < wanted; ++t)
         helpers.emplace_back([&] {
-            ChunkReader reader(file.fd(), size, region, used);
+            ChunkReader reader(file.fd(), size, region, used, false);
             while (work(reader)) {
             }
         });
 
     SegmentScanner scanner;
     ProgressSteps steps(progress, size);
-    ChunkReader own(file.fd(), size, region, used);
+    ChunkReader own(file.fd(), size, region, used, wanted == 1);
     std::vector<TextPiece> pieces;
     std::optional<Refusal> refusal;
     bool changed = false;

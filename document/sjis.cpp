@@ -62,31 +62,47 @@ std::u16string decode(std::string_view bytes)
 
 std::size_t decodeJoined(std::string_view bytes, char16_t* out)
 {
-    // The hot loop of opening a book. A line end is a single byte, so only that branch
-    // tests for one, without a jump; a lead byte is recognised by its single-byte entry.
+    // The hot loop of opening a book. A pair entry is set only for lead bytes, so the
+    // pair table alone recognises a two-byte character; the single-byte table serves
+    // what is left. A line end is one byte, so only the ASCII branch looks for one.
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     char16_t* w = out;
-    while (p < end) {
-        const unsigned b = *p;
+    auto single = [&w](unsigned b) {
         if (b < 0x80) {
             *w = static_cast<char16_t>(b);
             w += (b != '\r') & (b != '\n');
+            return;
+        }
+        const char16_t s = tables::kSingle[b];
+        *w++ = s != kLeadMark ? s : static_cast<char16_t>(0xDC00 + b);
+    };
+    if (p == end)
+        return 0;
+    const auto* const last = end - 1;  // before it, a second byte can be read
+    while (p < last) {
+        unsigned b = *p;
+        if (b < 0x80) {
+            single(b);
             ++p;
             continue;
         }
-        const char16_t s = tables::kSingle[b];
-        if (s != kLeadMark) {
-            *w++ = s;
-            ++p;
-        } else if (p + 1 < end && tables::kPair[(b << 8) | p[1]] != 0) {
-            *w++ = tables::kPair[(b << 8) | p[1]];
+        // Two-byte characters come in runs.
+        for (;;) {
+            const char16_t c = tables::kPair[(b << 8) | p[1]];
+            if (c == 0) {
+                single(b);
+                ++p;
+                break;
+            }
+            *w++ = c;
             p += 2;
-        } else {
-            *w++ = static_cast<char16_t>(0xDC00 + b);
-            ++p;
+            if (p >= last || (b = *p) < 0x80)
+                break;
         }
     }
+    if (p < end)
+        single(*p);
     return static_cast<std::size_t>(w - out);
 }
 
