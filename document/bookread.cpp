@@ -336,30 +336,47 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     const std::unique_ptr<Chunk[]> chunks(new Chunk[static_cast<std::size_t>(count)]);
     std::atomic<std::size_t> used{0};
     std::atomic<std::int64_t> nextChunk{0};
+    std::atomic<std::int64_t> scannedChunks{0};
     std::atomic<bool> stop{false};
+    int wanted = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    wanted = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, std::min<std::int64_t>(kMaxThreads, count)));
+    // Decoding runs at most this many chunks ahead of the scan, so that what the scan
+    // stops early (a non-book, the end of the list) costs little.
+    const std::int64_t ahead = 2 * wanted + 2;
 
-    // Claims the next chunk and decodes it; false when there is none left to do.
-    auto work = [&](ChunkReader& reader) {
-        if (stop.load(std::memory_order_relaxed))
-            return false;
-        const std::int64_t k = nextChunk.fetch_add(1);
-        if (k >= count)
-            return false;
+    // The next chunk to decode; -1 when there is none left, -2 when the decoding is as
+    // far ahead of the scan as it may be and wait is false.
+    auto claim = [&](bool wait) -> std::int64_t {
+        for (;;) {
+            if (stop.load(std::memory_order_relaxed))
+                return -1;
+            std::int64_t k = nextChunk.load();
+            if (k >= count)
+                return -1;
+            const std::int64_t scanned = scannedChunks.load();
+            if (k >= scanned + ahead) {
+                if (!wait)
+                    return -2;
+                scannedChunks.wait(scanned);
+                continue;
+            }
+            if (nextChunk.compare_exchange_weak(k, k + 1))
+                return k;
+        }
+    };
+    auto decode = [&](ChunkReader& reader, std::int64_t k) {
         Chunk& chunk = chunks[static_cast<std::size_t>(k)];
         reader.decode(k, chunk);
         chunk.done.store(true, std::memory_order_release);
         chunk.done.notify_all();
-        return true;
     };
 
-    int wanted = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-    wanted = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, std::min<std::int64_t>(kMaxThreads, count)));
     std::vector<std::jthread> helpers;
     for (int t = 1; t < wanted; ++t)
         helpers.emplace_back([&] {
             ChunkReader reader(file.fd(), size, region, used, false);
-            while (work(reader)) {
-            }
+            for (std::int64_t k; (k = claim(true)) >= 0;)
+                decode(reader, k);
         });
 
     SegmentScanner scanner;
@@ -375,9 +392,12 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
             break;
         }
         Chunk& chunk = chunks[static_cast<std::size_t>(k)];
-        while (!chunk.done.load(std::memory_order_acquire))
-            if (!work(own))
+        while (!chunk.done.load(std::memory_order_acquire)) {
+            if (const std::int64_t next = claim(false); next >= 0)
+                decode(own, next);
+            else
                 chunk.done.wait(false, std::memory_order_acquire);
+        }
         if (chunk.error == ChunkError::Changed) {
             changed = true;
             break;
@@ -407,8 +427,12 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
             i = to;
             steps.report(chunk.byteFrom + (i == n ? bytes : i * bytes / n));
         }
+        scannedChunks.store(k + 1);
+        scannedChunks.notify_all();
     }
     stop = true;
+    scannedChunks.store(count + ahead);
+    scannedChunks.notify_all();
     for (std::jthread& t : helpers)
         t.join();
     if (changed)
