@@ -45,6 +45,7 @@ constexpr std::int64_t kMaxBookBytes = std::int64_t(1) << 30;
 constexpr std::int64_t kChunkBytes = std::int64_t(1) << 18;
 constexpr std::int64_t kLookAhead = std::int64_t(1) << 14;
 constexpr int kMaxThreads = 8;
+constexpr std::int64_t kAheadBytes = std::int64_t(16) << 20;
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 std::string withDetail(const char* what, int error)
@@ -340,9 +341,10 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     std::atomic<bool> stop{false};
     int wanted = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
     wanted = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, std::min<std::int64_t>(kMaxThreads, count)));
-    // Decoding runs at most this many chunks ahead of the scan, so that what the scan
-    // stops early (a non-book, the end of the list) costs little.
-    const std::int64_t ahead = 2 * wanted + 2;
+    // Decoding runs at most kAheadBytes ahead of the scan, so that what the scan stops
+    // early (the end of the list) costs little, yet a thread the system holds back a
+    // moment does not stall the others.
+    const std::int64_t ahead = std::max<std::int64_t>(2 * wanted + 2, kAheadBytes / kChunkBytes);
 
     // The next chunk to decode; -1 when there is none left, -2 when the decoding is as
     // far ahead of the scan as it may be and wait is false.
