@@ -71,6 +71,8 @@ void Form1::flnopen()
 
 void Form1::sinki()
 {
+    // The view goes on showing the page, whose text the store is about to let go.
+    Picture3.keepText();
     redadar::sinki(store_);
     CommonDialog1.FileName.clear();
     form2_.show();
@@ -107,6 +109,7 @@ bool Form1::askFileName(CommonDialog::Mode mode)
 void Form1::goindex()
 {
     view::goindex(store_);
+    Picture3.dropDrawing();  // its text was the page store's
     Text2->setText(QStringLiteral("目次"));
     visual();
 }
@@ -115,6 +118,7 @@ void Form1::gopage(double xTwips)
 {
     if (!view::gopage(store_, xTwips))
         return;
+    Picture3.dropDrawing();  // its text was the page store's
     Text4->setText(QStringLiteral("-") + text(numtext(store_.pageno)) + QStringLiteral(" -"));
     VScroll1->setValue(0);
     Text1->clear();
@@ -134,6 +138,8 @@ view::ViewMeasures Form1::measures() const
 void Form1::visual()
 {
     ++visualCount_;
+    // One drawing at a time: the old one goes before the new one is made.
+    Picture3.dropDrawing();
     view::Drawing drawing = view::visual(store_, measures());
     // Lowering the maximum below the value moves the value, which copies the old
     // canvas once; the shadow(0) below replaces that.
