@@ -10,7 +10,6 @@ namespace tables {
 extern const char16_t kSingle[256];
 extern const char16_t kPair[65536];
 extern const std::uint16_t kEncode[65536];
-extern const std::uint8_t kTwoBytes[8192];
 }  // namespace tables
 
 namespace {
@@ -181,11 +180,6 @@ std::optional<EncodeError> encode(std::u16string_view text, std::string& out, bo
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
     return std::nullopt;
-}
-
-int charBytes(char16_t c)
-{
-    return 1 + ((tables::kTwoBytes[c >> 3] >> (c & 7)) & 1);
 }
 
 std::int64_t byteLength(std::u16string_view text)
