@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <chrono>
 #include <string>
 
 #include "bookmaker.h"
@@ -72,6 +73,33 @@ void Open(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bookBytes().size()));
 }
 
+// The open and iconv's decode timed alternately, so that both see the same load of a
+// shared machine: the counter open_over_iconv is the ratio of their sums.
+void OpenAgainstIconv(benchmark::State& state)
+{
+    const std::string path = QFile::encodeName(benchmarkBook()).toStdString();
+    const std::string& in = bookBytes();
+    std::string out(in.size() * 2, '\0');
+    const int threads = static_cast<int>(state.range(0));
+    double openSeconds = 0;
+    double iconvSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(convert("UTF-16LE", "CP932", in.data(), in.size(), out));
+        auto middle = std::chrono::steady_clock::now();
+        {
+            redadar::docstore store;
+            if (auto refusal = redadar::loadBook(path, store, {}, nullptr, threads))
+                state.SkipWithError(refusal->c_str());
+            benchmark::DoNotOptimize(store.doctext.data());
+        }
+        auto end = std::chrono::steady_clock::now();
+        iconvSeconds += std::chrono::duration<double>(middle - start).count();
+        openSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    state.counters["open_over_iconv"] = iconvSeconds > 0 ? openSeconds / iconvSeconds : 0;
+}
+
 void IconvEncode(benchmark::State& state)
 {
     const std::u16string& text = openedStore().doctext;
@@ -93,6 +121,7 @@ void Save(benchmark::State& state)
 
 BENCHMARK(IconvDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Open)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(OpenAgainstIconv)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(IconvEncode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
