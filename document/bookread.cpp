@@ -388,6 +388,25 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     std::optional<Refusal> refusal;
     bool changed = false;
     bool reachedEnd = true;
+    // Scans a decoded chunk, fed in pieces that end where the next progress report
+    // falls, the byte position taken in proportion within the chunk.
+    auto scanChunk = [&](const Chunk& chunk) {
+        pieces.push_back({scanner.scanned(), chunk.at, chunk.chars});
+        const char16_t* text = region.data() + chunk.at;
+        const auto n = static_cast<std::int64_t>(chunk.chars);
+        const std::int64_t bytes = chunk.byteTo - chunk.byteFrom;
+        for (std::int64_t i = 0; i < n && !refusal && !scanner.settled();) {
+            std::int64_t to = n;
+            if (progress) {
+                const std::int64_t want = steps.next() - chunk.byteFrom;
+                if (want < bytes)
+                    to = std::clamp((want * n + bytes - 1) / bytes, i + 1, n);
+            }
+            refusal = scanner.feed(std::u16string_view(text + i, static_cast<std::size_t>(to - i)));
+            i = to;
+            steps.report(chunk.byteFrom + (i == n ? bytes : i * bytes / n));
+        }
+    };
     for (std::int64_t k = 0; k < count && !refusal; ++k) {
         if (scanner.settled()) {
             reachedEnd = false;
@@ -408,27 +427,8 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
             refusal = withDetail("ファイルを読めません", chunk.errorNumber);
             break;
         }
-        if (chunk.chars == 0) {
-            steps.report(chunk.byteTo);
-            continue;
-        }
-        pieces.push_back({scanner.scanned(), chunk.at, chunk.chars});
-        // Fed in pieces that end where the next progress report falls, the byte position
-        // taken in proportion within the chunk.
-        const char16_t* text = region.data() + chunk.at;
-        const auto n = static_cast<std::int64_t>(chunk.chars);
-        const std::int64_t bytes = chunk.byteTo - chunk.byteFrom;
-        for (std::int64_t i = 0; i < n && !refusal && !scanner.settled();) {
-            std::int64_t to = n;
-            if (progress) {
-                const std::int64_t want = steps.next() - chunk.byteFrom;
-                if (want < bytes)
-                    to = std::clamp((want * n + bytes - 1) / bytes, i + 1, n);
-            }
-            refusal = scanner.feed(std::u16string_view(text + i, static_cast<std::size_t>(to - i)));
-            i = to;
-            steps.report(chunk.byteFrom + (i == n ? bytes : i * bytes / n));
-        }
+        if (chunk.chars != 0)
+            scanChunk(chunk);
         scannedChunks.store(k + 1);
         scannedChunks.notify_all();
     }

@@ -157,10 +157,11 @@ TEST(BookRead, EveryThreadCountReadsTheBookTheInMemoryScanReads)
                  s += "\x88\x9F";
              return s;
          }()},
-        // The same stretch within the list: a segment too long, refused alike.
+        // Within the list, and longer than decoding may run ahead of the scan: a segment
+        // too long, refused alike.
         {"stretch in the list", tail + [] {
              std::string s;
-             while (s.size() < 900'000)
+             while (s.size() < 17'000'000)
                  s += "\x88\x9F";
              return s;
          }() + "<x>"},
