@@ -21,9 +21,12 @@ using testing::Segments;
 // Canvas outer width 399: at size 12 (u = 8) a line holds K = 48 bytes.
 constexpr ViewMeasures kNarrow{399, 395, 255};
 
+// The page lives only here: the drawing keeps its own copy of the text.
 Drawing lay(const Segments& segments, const ViewMeasures& measures = kNarrow) {
     const auto page = pageOf(segments);
-    return layoutPage(page.text, page.lengths, measures);
+    Drawing d = layoutPage(page.text, page.lengths, measures);
+    ownText(d);
+    return d;
 }
 
 std::vector<std::size_t> lineLengths(const Drawing& d) {
@@ -239,6 +242,24 @@ TEST(LayoutSegments, KindsByTheirFirstFourCharacters) {
     EXPECT_EQ(lineText(d, d.ops[0]), u"font text");
     EXPECT_EQ(lineText(d, d.ops[1]), u"");  // "font text" is too short for a size: one empty line
     EXPECT_EQ(d.ops[1].y, 36);
+}
+
+TEST(LayoutLines, EachLineNamesItsRunAndWhereItLiesInIt) {
+    const std::u16string run(100, u'a');
+    const Drawing d = lay({u"p align=\"c\"", fontTag(u"12"), run, u"/font", fontTag(u"12")});
+    ASSERT_EQ(d.ops.size(), 4u);
+    struct Line { std::uint16_t slot, offset; std::uint32_t length; };
+    const Line lines[] = {{3, 0, 46}, {3, 46, 46}, {3, 92, 8}, {6, 0, 0}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(d.ops[i].slot, lines[i].slot) << i;
+        EXPECT_EQ(d.ops[i].offset, lines[i].offset) << i;
+        EXPECT_EQ(d.ops[i].length, lines[i].length) << i;
+    }
+    // The lines are the page text itself, not copies.
+    const std::u16string_view second = lineText(d, d.ops[1]);
+    EXPECT_EQ(second, run.substr(46, 46));
+    EXPECT_GE(second.data(), d.text.data());
+    EXPECT_LE(second.data() + second.size(), d.text.data() + d.text.size());
 }
 
 }  // namespace
