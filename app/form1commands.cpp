@@ -66,7 +66,7 @@ void Form1::loadChosenFile(const QString& previousPath)
     dialogs::Form4* loading = form4_.show();
     waitUntilExposed(loading);
     const BookResult result = readBook(CommonDialog1.FileName, store_,
-        [loading](int percent, int barWidth) { loading->setProgress(percent, barWidth); });
+        [loading](std::int64_t position, std::int64_t total) { loading->setProgress(position, total); });
     form4_.unload();
     // Gone at once rather than at the next turn of the event loop, so that the window
     // system hands the activation straight back.
@@ -84,6 +84,8 @@ void Form1::loadChosenFile(const QString& previousPath)
 
 void Form1::sinki()
 {
+    // The view goes on showing the page, whose text the store is about to let go.
+    Picture3.keepText();
     redadar::sinki(store_);
     CommonDialog1.FileName.clear();
     form2_.show();
@@ -120,6 +122,7 @@ bool Form1::askFileName(CommonDialog::Mode mode)
 void Form1::goindex()
 {
     view::goindex(store_);
+    Picture3.dropDrawing();  // its text was the page store's
     showStatus(Text2, QStringLiteral("目次"));
     visual();
 }
@@ -128,6 +131,7 @@ void Form1::gopage(double xTwips)
 {
     if (!view::gopage(store_, xTwips))
         return;
+    Picture3.dropDrawing();  // its text was the page store's
     showStatus(Text4, QStringLiteral("-") + text(numtext(store_.pageno)) + QStringLiteral(" -"));
     VScroll1->setValue(0);
     Text1->clear();
@@ -147,6 +151,8 @@ view::ViewMeasures Form1::measures() const
 void Form1::visual()
 {
     ++visualCount_;
+    // One drawing at a time: the old one goes before the new one is made.
+    Picture3.dropDrawing();
     view::Drawing drawing = view::visual(store_, measures());
     // Lowering the maximum below the value moves the value, which copies the old
     // canvas once; the shadow(0) below replaces that.

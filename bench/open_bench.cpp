@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 //
-// Opening and saving a ~48 MB book against glibc iconv converting the same bytes.
+// Opening and saving a ~48 MB book against glibc iconv converting the same bytes. The
+// open (read, decode, split, head) runs on 1, 2, 4 and 8 threads.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
 #include <QFile>
 
+#include <chrono>
 #include <string>
 
 #include "bookmaker.h"
-#include "coreopen.h"
 #include "document/bookfile.h"
+#include "document/bookread.h"
 #include "ratio.h"
 
 namespace {
@@ -60,8 +62,42 @@ void IconvDecode(benchmark::State& state)
 
 void Open(benchmark::State& state)
 {
-    openBenchmarkBookEachIteration(state);
+    const std::string path = QFile::encodeName(benchmarkBook()).toStdString();
+    const int threads = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        redadar::docstore store;
+        if (auto refusal = redadar::loadBook(path, store, {}, nullptr, threads))
+            state.SkipWithError(refusal->c_str());
+        benchmark::DoNotOptimize(store.doctext.data());
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bookBytes().size()));
+}
+
+// The open and iconv's decode timed alternately, so that both see the same load of a
+// shared machine: the counter open_over_iconv is the ratio of their sums.
+void OpenAgainstIconv(benchmark::State& state)
+{
+    const std::string path = QFile::encodeName(benchmarkBook()).toStdString();
+    const std::string& in = bookBytes();
+    std::string out(in.size() * 2, '\0');
+    const int threads = static_cast<int>(state.range(0));
+    double openSeconds = 0;
+    double iconvSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(convert("UTF-16LE", "CP932", in.data(), in.size(), out));
+        auto middle = std::chrono::steady_clock::now();
+        {
+            redadar::docstore store;
+            if (auto refusal = redadar::loadBook(path, store, {}, nullptr, threads))
+                state.SkipWithError(refusal->c_str());
+            benchmark::DoNotOptimize(store.doctext.data());
+        }
+        auto end = std::chrono::steady_clock::now();
+        iconvSeconds += std::chrono::duration<double>(middle - start).count();
+        openSeconds += std::chrono::duration<double>(end - middle).count();
+    }
+    state.counters["open_over_iconv"] = iconvSeconds > 0 ? openSeconds / iconvSeconds : 0;
 }
 
 void IconvEncode(benchmark::State& state)
@@ -84,7 +120,8 @@ void Save(benchmark::State& state)
 }
 
 BENCHMARK(IconvDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(Open)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Open)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(OpenAgainstIconv)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(IconvEncode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -92,7 +129,12 @@ BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
-    return runWithRatios(argc, argv, {{"Open/min_time:1.000", "IconvDecode/min_time:1.000"},
-                                      {"Save/min_time:1.000", "IconvEncode/min_time:1.000"}},
-                         {1.0, 1.0});
+    const std::string decode = "IconvDecode/min_time:1.000";
+    return runWithRatios(argc, argv,
+                         {{"Open/1/min_time:1.000", decode},
+                          {"Open/2/min_time:1.000", decode},
+                          {"Open/4/min_time:1.000", decode},
+                          {"Open/8/min_time:1.000", decode},
+                          {"Save/min_time:1.000", "IconvEncode/min_time:1.000"}},
+                         {0.45, 1.0, 0.2, 0.2, 1.0});
 }

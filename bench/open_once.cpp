@@ -20,5 +20,6 @@ int main(int argc, char** argv)
     const auto r = redadar::readBook(path, store);
     std::printf("open %s: %s, %zu characters of text\n", path.toLocal8Bit().constData(),
                 r.ok ? "ok" : r.reason.c_str(), store.doctext.size());
+    std::printf("text in UTF-16: %zu kbytes\n", store.doctext.size() * 2 / 1024);
     return r.ok ? 0 : 1;
 }

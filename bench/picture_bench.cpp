@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,15 +65,20 @@ Drawing pageNaming(const std::vector<std::u16string>& names)
     d.canvasWidth = 405;
     d.vheight = 255;
     d.canvasHeight = 259;
+    auto text = std::make_shared<std::u16string>();
     for (std::size_t i = 0; i < names.size(); ++i) {
         DrawOp op;
         op.kind = DrawOp::Kind::Image;
         op.x = double(i % 40 * 10);
         op.y = double(i / 40 % 25 * 10);
         op.w = op.h = 10;
-        op.text = names[i];
-        d.ops.push_back(std::move(op));
+        op.start = static_cast<std::uint32_t>(text->size());
+        op.length = static_cast<std::uint32_t>(names[i].size());
+        *text += names[i];
+        d.ops.push_back(op);
     }
+    d.text = *text;
+    d.ownedText = std::move(text);
     return d;
 }
 

@@ -56,7 +56,10 @@ Drawing fontPage(int elements, std::size_t characters)
         add(u"/font");
     }
     pagelen[k] = 7;  // the closing marker, as page selection leaves it
-    return redadar::view::layoutPage(pagetext, pagelen, redadar::view::ViewMeasures{});
+    // The page text lives only here: the drawing keeps a copy of its own.
+    Drawing drawing = redadar::view::layoutPage(pagetext, pagelen, redadar::view::ViewMeasures{});
+    redadar::view::ownText(drawing);
+    return drawing;
 }
 
 QImage viewAt(qreal dpr)

@@ -36,9 +36,18 @@ Form4::Form4(QWidget* parent) : Dialog(parent, QSize(265, 62), Border::ToolWindo
     Shape2->setFill(QColor(0, 0, 255));
 }
 
-void Form4::setProgress(int percent, int barWidthTwips)
+void Form4::setProgress(std::int64_t position, std::int64_t total)
 {
-    // Called once per character of the file: only a visible change costs a paint.
+    if (total <= 0)
+        return;
+    position = std::clamp<std::int64_t>(position, 0, total);
+    paintProgress(static_cast<int>(100 * position / total),
+         static_cast<int>(position * kTrackWidthTwips / total));
+}
+
+void Form4::paintProgress(int percent, int barWidthTwips)
+{
+    // Called many times over a load: only a visible change costs a paint.
     if (percent != shownPercent_) {
         shownPercent_ = percent;
         Label1->setText(QStringLiteral("Redadar Fileをロード中") + toQString(numtext(percent)) +

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include <cstdint>
+
 #include "dialogs/dialoglifecycle.h"
 
 class QLabel;
@@ -19,9 +21,10 @@ public:
 
     explicit Form4(QWidget* parent);
 
-    // Sets the caption to the percentage and the bar to a width in twips, and paints
-    // both at once: the reader keeps the event loop busy while it calls this.
-    void setProgress(int percent, int barWidthTwips);
+    // Shows how far a load has come, position of total: the caption gives the whole
+    // percentage and the bar grows to the same share of the track, both rounded down.
+    // Both are painted at once: the reader keeps the event loop busy while it calls this.
+    void setProgress(std::int64_t position, std::int64_t total);
 
     QString caption() const;
     int barWidthPixels() const;
@@ -30,6 +33,8 @@ private:
     QLabel* Label1;       // caption line
     ShapeWidget* Shape1;  // the track, outline only
     ShapeWidget* Shape2;  // the bar, solid blue
+    void paintProgress(int percent, int barWidthTwips);
+
     int shownPercent_ = -1;
 };
 

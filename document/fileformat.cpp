@@ -1,14 +1,9 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 //
-// The reader's scan, one pass over the joined text: "<" remembers where a tag begins,
-// ">" closes a tag from there (tagstart is never reset, so a ">" inside a text run
-// closes a second, longer tag), and a "<" not right after ">" closes the text run that
-// began after the last ">". A zero-length tag ends the segment list; the scan still runs
-// to the end for the sake of the progress display. Progress is reported only when the
-// percentage or the bar width changes, found by precomputed thresholds rather than a
-// division per character. The pass records spans; the segments are then moved to the
-// front of the joined text in place, so a large book needs no second copy.
+// The reader's scan (segmentscan.h) over a text held whole: it is fed in pieces between
+// two progress reports, and the segments are then moved to the front of the joined
+// text in place, so a large text needs no second copy.
 #include "fileformat.h"
 
 #include <algorithm>
@@ -19,130 +14,7 @@ namespace redadar {
 
 namespace {
 
-// Smallest i (1-based) at which floor(i * scale / total) reaches value.
-std::int64_t firstIndexReaching(std::int64_t value, std::int64_t scale, std::int64_t total)
-{
-    return (value * total + scale - 1) / scale;
-}
-
-class ProgressTracker {
-public:
-    ProgressTracker(const ScanProgress& cb, std::int64_t total, int track)
-        : cb_(cb), total_(total), track_(std::max(track, 0))
-    {
-    }
-    std::int64_t next() const { return next_; }
-
-    void report(std::int64_t i)
-    {
-        const int percent = static_cast<int>(100 * i / total_);
-        const int bar = track_ ? static_cast<int>(i * track_ / total_) : 0;
-        if (percent != percent_ || bar != bar_) {
-            percent_ = percent;
-            bar_ = bar;
-            if (cb_)
-                cb_(percent, bar);
-        }
-        std::int64_t nextPercent = firstIndexReaching(percent + 1, 100, total_);
-        std::int64_t nextBar = track_ ? firstIndexReaching(bar + 1, track_, total_) : total_ + 1;
-        next_ = std::max(i + 1, std::min(nextPercent, nextBar));
-    }
-
-private:
-    const ScanProgress& cb_;
-    std::int64_t total_;
-    std::int64_t track_;
-    int percent_ = -1;
-    int bar_ = -1;
-    std::int64_t next_ = 1;
-};
-
-}  // namespace
-
-namespace {
-
-struct Span {
-    std::int64_t from;
-    std::int64_t length;
-    bool tag;  // closed by ">" rather than by "<"
-};
-
-// The character loop: finds every segment of the list as a span of T, reports progress,
-// and refuses what the tables cannot hold. Stops storing at the list's end.
-std::optional<Refusal> findSegments(std::u16string_view T, std::vector<Span>& spans,
-                                    const ScanProgress& progress, int trackWidth)
-{
-    const std::int64_t L = static_cast<std::int64_t>(T.size());
-    if (L == 0)
-        return Refusal("ファイルが空です");
-    if (T[0] != u'<')
-        return Refusal("先頭がタグではありません");
-
-    ProgressTracker tracker(progress, L, trackWidth);
-    std::int64_t tagstart = -1;   // 0-based index after the last "<"
-    std::int64_t textstart = -1;  // 0-based index after the last ">" not followed by "<"
-    bool listEnded = false;
-
-    auto store = [&](std::int64_t from, std::int64_t len, bool tag) -> std::optional<Refusal> {
-        if (listEnded)
-            return std::nullopt;
-        if (len == 0) {
-            // An empty tag ends the list; past slot 10000 the list has ended anyway.
-            listEnded = true;
-            return std::nullopt;
-        }
-        if (len > kMaxSegmentLength)
-            return Refusal("32767文字を超えるセグメントがあります");
-        if (spans.size() >= static_cast<std::size_t>(kMaxSegments))
-            return Refusal("セグメントが10000を超えています");
-        spans.push_back({from, len, tag});
-        return std::nullopt;
-    };
-
-    const char16_t* t = T.data();
-    std::int64_t i = 0;  // 0-based: character i + 1 of the text
-    while (i < L) {
-        if (i + 1 >= tracker.next())
-            tracker.report(i + 1);
-        // Up to the next progress change only "<" and ">" need anything done.
-        const std::int64_t stop = std::min(L, tracker.next() - 1);
-        for (; i < stop; ++i) {
-            const char16_t c = t[i];
-            if (c == u'<') {
-                tagstart = i + 1;
-                if (i > 0 && t[i - 1] != u'>') {
-                    if (textstart < 0)
-                        return Refusal("タグの外に文字があります");
-                    if (auto r = store(textstart, i - textstart, false))
-                        return r;
-                }
-            } else if (c == u'>') {
-                if (tagstart < 0)
-                    return Refusal("先頭がタグではありません");
-                if (auto r = store(tagstart, i - tagstart, true))
-                    return r;
-                if (i + 1 >= L || t[i + 1] != u'<')
-                    textstart = i + 1;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-// Whether every span starts at or after the end of the one before: then the segments
-// can be moved to the front of T one after another without overwriting what is to come.
-bool inOrder(const std::vector<Span>& spans)
-{
-    std::int64_t end = 0;
-    for (const Span& s : spans) {
-        if (s.from < end)
-            return false;
-        end = s.from + s.length;
-    }
-    return true;
-}
-
-void fillLengths(const std::vector<Span>& spans, LengthTable& lengths)
+void fillLengths(const std::vector<SegmentSpan>& spans, LengthTable& lengths)
 {
     lengths.fill(0);
     for (std::size_t k = 0; k < spans.size(); ++k)
@@ -151,30 +23,40 @@ void fillLengths(const std::vector<Span>& spans, LengthTable& lengths)
 
 }  // namespace
 
-std::optional<Refusal> scanSegments(std::u16string T, ScanResult& out,
-                                    const ScanProgress& progress, int trackWidth)
+std::optional<Refusal> scanSegments(std::u16string T, ScanResult& out, const ScanProgress& progress)
 {
-    std::vector<Span> spans;
-    spans.reserve(1024);
-    if (auto r = findSegments(T, spans, progress, trackWidth))
+    const std::int64_t L = static_cast<std::int64_t>(T.size());
+    SegmentScanner scanner;
+    ProgressSteps steps(progress, L);
+    // The scan runs to the end for the sake of the progress display.
+    for (std::int64_t i = 0; i < L;) {
+        const std::int64_t to = std::min(L, std::max(i + 1, steps.next()));
+        if (auto r = scanner.feed(std::u16string_view(T).substr(std::size_t(i), std::size_t(to - i))))
+            return r;
+        i = to;
+        steps.report(i);
+    }
+    if (auto r = scanner.finish())
         return r;
+    const std::vector<SegmentSpan>& spans = scanner.spans();
     fillLengths(spans, out.doclen);
     out.tags.clear();
-    for (const Span& s : spans)
+    for (const SegmentSpan& s : spans)
         out.tags.push_back(s.tag);
-    if (inOrder(spans)) {
+    if (spansInOrder(spans)) {
         char16_t* t = T.data();
         std::int64_t w = 0;
-        for (const Span& s : spans) {
+        for (const SegmentSpan& s : spans) {
             std::copy(t + s.from, t + s.from + s.length, t + w);
             w += s.length;
         }
         T.resize(static_cast<std::size_t>(w));
+        T.shrink_to_fit();
         out.doctext = std::move(T);
     } else {
         // A ">" inside a text run repeats earlier characters: build the text afresh.
         out.doctext.clear();
-        for (const Span& s : spans)
+        for (const SegmentSpan& s : spans)
             out.doctext.append(T, static_cast<std::size_t>(s.from), static_cast<std::size_t>(s.length));
     }
     return std::nullopt;
@@ -200,23 +82,28 @@ void readHead(docstore& store)
     store.hdate = cut(7, 6);
 }
 
-std::optional<Refusal> scanBook(std::u16string joined, docstore& store,
-                                const ScanProgress& progress, int trackWidth,
-                                std::vector<bool>* tags)
+std::optional<Refusal> checkHead(const LengthTable& d)
 {
-    ScanResult result;
-    if (auto r = scanSegments(std::move(joined), result, progress, trackWidth))
-        return r;
-    const LengthTable& d = result.doclen;
     if (segmentCount(d) < 7)
         return Refusal("見出しのセグメントが7つに足りません");
     if (d[1] + d[2] > 32766)
         return Refusal("最初の2つのセグメントが長すぎます");
     if (d[3] < 8 || d[4] < 7 || d[5] < 10 || d[6] < 10 || d[7] < 7)
         return Refusal("見出しのセグメントが短すぎます");
+    return std::nullopt;
+}
+
+std::optional<Refusal> scanBook(std::u16string joined, docstore& store,
+                                const ScanProgress& progress, std::vector<bool>* tags)
+{
+    ScanResult result;
+    if (auto r = scanSegments(std::move(joined), result, progress))
+        return r;
+    if (auto r = checkHead(result.doclen))
+        return r;
 
     store.doctext = std::move(result.doctext);
-    store.doclen = d;
+    store.doclen = result.doclen;
     readHead(store);
     if (tags)
         *tags = std::move(result.tags);

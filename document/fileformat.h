@@ -2,25 +2,17 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "docstore.h"
+#include "progress.h"
+#include "segmentscan.h"
 #include "sjis.h"
 
 namespace redadar {
-
-// Width of the loading window's track, in its own units (twips).
-inline constexpr int kTrackWidth = 3735;
-
-// Called with the loading window's percentage and bar width whenever either changes.
-using ScanProgress = std::function<void(int percent, int barWidth)>;
-
-// A reason why a text or file is outside the format, short and in Japanese.
-using Refusal = std::string;
 
 // Scans the joined text of a file into segments (doctext, doclen) and takes the head
 // fields, as the reader does. Only on success is the result moved into store; on a
@@ -29,19 +21,21 @@ using Refusal = std::string;
 // receives, for each listed segment, whether it was a tag's inside or a text run.
 std::optional<Refusal> scanBook(std::u16string joined, docstore& store,
                                 const ScanProgress& progress = {},
-                                int trackWidth = kTrackWidth,
                                 std::vector<bool>* tags = nullptr);
 
 // The scan alone, without the format's checks beyond what the tables can hold:
-// fills doctext and doclen exactly as the reader's character loop does.
+// fills doctext and doclen exactly as the reader's character loop does. Progress
+// counts characters of the joined text.
 struct ScanResult {
     std::u16string doctext;
     LengthTable doclen{};
     std::vector<bool> tags;  // per listed segment: a tag's inside (true) or a text run
 };
 std::optional<Refusal> scanSegments(std::u16string joined, ScanResult& out,
-                                    const ScanProgress& progress = {},
-                                    int trackWidth = kTrackWidth);
+                                    const ScanProgress& progress = {});
+
+// The format's checks on a scanned list: seven head segments, each long enough.
+std::optional<Refusal> checkHead(const LengthTable& doclen);
 
 // The head fields by fixed offsets from the first seven segments. The caller has
 // checked that the head block is long enough.

@@ -10,7 +10,6 @@ namespace tables {
 extern const char16_t kSingle[256];
 extern const char16_t kPair[65536];
 extern const std::uint16_t kEncode[65536];
-extern const std::uint8_t kTwoBytes[8192];
 }  // namespace tables
 
 namespace {
@@ -62,12 +61,47 @@ std::u16string decode(std::string_view bytes)
 
 std::size_t decodeJoined(std::string_view bytes, char16_t* out)
 {
-    // The hot loop of opening a book: a branch-free skip of line ends.
+    // The hot loop of opening a book. A pair entry is set only for lead bytes, so the
+    // pair table alone recognises a two-byte character; the single-byte table serves
+    // what is left. A line end is one byte, so only the ASCII branch looks for one.
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto* const end = p + bytes.size();
     char16_t* w = out;
-    decodeInto(bytes, [&w](char16_t c) {
-        *w = c;
-        w += (c != u'\r' && c != u'\n');
-    });
+    auto single = [&w](unsigned b) {
+        if (b < 0x80) {
+            *w = static_cast<char16_t>(b);
+            w += (b != '\r') & (b != '\n');
+            return;
+        }
+        const char16_t s = tables::kSingle[b];
+        *w++ = s != kLeadMark ? s : static_cast<char16_t>(0xDC00 + b);
+    };
+    if (p == end)
+        return 0;
+    const auto* const last = end - 1;  // before it, a second byte can be read
+    while (p < last) {
+        unsigned b = *p;
+        if (b < 0x80) {
+            single(b);
+            ++p;
+            continue;
+        }
+        // Two-byte characters come in runs.
+        for (;;) {
+            const char16_t c = tables::kPair[(b << 8) | p[1]];
+            if (c == 0) {
+                single(b);
+                ++p;
+                break;
+            }
+            *w++ = c;
+            p += 2;
+            if (p >= last || (b = *p) < 0x80)
+                break;
+        }
+    }
+    if (p < end)
+        single(*p);
     return static_cast<std::size_t>(w - out);
 }
 
@@ -146,11 +180,6 @@ std::optional<EncodeError> encode(std::u16string_view text, std::string& out, bo
     }
     out.resize(static_cast<std::size_t>(w - out.data()));
     return std::nullopt;
-}
-
-int charBytes(char16_t c)
-{
-    return 1 + ((tables::kTwoBytes[c >> 3] >> (c & 7)) & 1);
 }
 
 std::int64_t byteLength(std::u16string_view text)

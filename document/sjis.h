@@ -42,9 +42,17 @@ bool encodable(char16_t c);
 // Whether the character stands for an invalid byte of a decoded file.
 inline bool isEscape(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
 
+namespace tables {
+extern const std::uint8_t kTwoBytes[8192];  // one bit per character: takes two bytes
+}
+
 // Bytes of one character: 1 for ASCII, half-width katakana and escapes, 2 for every
-// other character of the code page (and 1 for a character it cannot hold).
-int charBytes(char16_t c);
+// other character of the code page (and 1 for a character it cannot hold). Inline: the
+// layout asks it for every character of a page.
+inline int charBytes(char16_t c)
+{
+    return 1 + ((tables::kTwoBytes[c >> 3] >> (c & 7)) & 1);
+}
 
 std::int64_t byteLength(std::u16string_view text);
 

@@ -84,14 +84,12 @@ std::int64_t deviceExtent(std::int64_t n, qreal dpr)
     return clampRow(std::ceil(double(n) * dpr - 1e-6));
 }
 
-QString toQString(const std::u16string& s)
+QString toQString(std::u16string_view s)
 {
     return QString::fromUtf16(s.data(), qsizetype(s.size()));
 }
 
 // The file name an image operation copies from, as the page wrote it.
-const std::u16string& pictureName(const DrawOp& op) { return op.text; }
-
 struct Span {
     std::int64_t top;     // first row touched
     std::int64_t bottom;  // one past the last
@@ -181,7 +179,7 @@ void PageCanvas::Impl::loadPictures(const QString& docdir)
         const std::int64_t y = clampRow(op.y);
         if (x >= width || y >= height || op.w <= -x || op.h <= -y) continue;
 
-        const std::u16string& name = pictureName(op);
+        const std::u16string name(lineText(drawing, op));
         if (const auto known = byName.find(name); known != byName.end()) {
             pictureOf[i] = known->second;
             continue;
@@ -213,7 +211,8 @@ std::optional<Span> PageCanvas::Impl::spanOf(std::uint32_t i) const
     std::int64_t top = 0;
     std::int64_t bottom = 0;
     if (op.kind == DrawOp::Kind::Text) {
-        if (op.text.empty() || !std::isfinite(op.x) || !std::isfinite(op.y)) return std::nullopt;
+        if (lineText(drawing, op).empty() || !std::isfinite(op.x) || !std::isfinite(op.y))
+            return std::nullopt;
         if (clampRow(roundHalfEven(op.x)) >= width) return std::nullopt;
         // The line box is ascent + descent; the margin covers glyphs that overhang it.
         top = clampRow(roundHalfEven(op.y)) - lineBox;
@@ -239,8 +238,10 @@ void PageCanvas::Impl::index()
     for (std::uint32_t i = 0; i < drawing.ops.size(); ++i) {
         if (const std::optional<Span> span = spanOf(i)) spans.push_back(*span);
     }
-    std::stable_sort(spans.begin(), spans.end(),
-                     [](const Span& a, const Span& b) { return a.top < b.top; });
+    // The pen only moves down unless a picture's height is negative: mostly sorted already.
+    const auto byTop = [](const Span& a, const Span& b) { return a.top < b.top; };
+    if (!std::is_sorted(spans.begin(), spans.end(), byTop))
+        std::stable_sort(spans.begin(), spans.end(), byTop);
     maxBottom.assign(spans.size(), 0);
     build(0, spans.size());
 }
@@ -282,7 +283,7 @@ const QStaticText& PageCanvas::Impl::shapedLine(std::uint32_t i) const
             if (shaped.size() >= kShapedLines)
                 shaped.clear();
         }
-        QStaticText text(toQString(drawing.ops[i].text));
+        QStaticText text(toQString(lineText(drawing, drawing.ops[i])));
         text.setTextFormat(Qt::PlainText);
         text.setPerformanceHint(QStaticText::AggressiveCaching);
         text.prepare(QTransform::fromScale(ratio, ratio), font);
@@ -324,6 +325,26 @@ void PageCanvas::setDrawing(Drawing drawing, const QString& docdir)
 const Drawing& PageCanvas::drawing() const { return d->drawing; }
 
 PageCanvas::PictureWork PageCanvas::pictureWork() const { return d->work; }
+
+void PageCanvas::dropDrawing()
+{
+    Drawing empty;
+    empty.vheight = d->drawing.vheight;
+    empty.scrollMax = d->drawing.scrollMax;
+    empty.canvasWidth = d->drawing.canvasWidth;
+    empty.canvasHeight = d->drawing.canvasHeight;
+    d->drawing = std::move(empty);
+    d->shaped.clear();
+    d->pictures = {};
+    d->pictureOf = {};
+    d->spans = {};
+    d->maxBottom = {};
+}
+
+void PageCanvas::keepText()
+{
+    ownText(d->drawing);
+}
 
 void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
 {
@@ -369,7 +390,7 @@ void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
             const std::int64_t x = clampRow(roundHalfEven(op.x));
             const std::int64_t y = clampRow(roundHalfEven(op.y)) - origin;
             // A line lies wholly left of the canvas long before x leaves int range.
-            const std::int64_t reach = std::int64_t(op.text.size() + 1) * 4 * kPagePixelSize;
+            const std::int64_t reach = std::int64_t(op.length + 1) * 4 * kPagePixelSize;
             if (x + reach <= 0) continue;
             // A static text is placed by its top, as the pen is: the baseline falls at
             // y + ascent.

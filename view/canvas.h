@@ -32,7 +32,8 @@ public:
     PageCanvas();
     ~PageCanvas();
 
-    // Takes a new drawing; pictures are looked up in docdir now.
+    // Takes a new drawing; pictures are looked up in docdir now. The drawing's text must
+    // stay as it is while the canvas holds the drawing (see Drawing::text).
     void setDrawing(Drawing drawing, const QString& docdir);
     const Drawing& drawing() const;
 
@@ -42,6 +43,15 @@ public:
         qint64 decodedBytes = 0;
     };
     PictureWork pictureWork() const;
+
+    // Lets go of the drawing and its index, keeping the rows already painted: for the
+    // moments between a change of the page text and the next setDrawing, when the
+    // drawing's text may be gone. A band meanwhile shows the kept rows, white elsewhere.
+    void dropDrawing();
+
+    // Gives the drawing its own copy of its text, for a page store that is about to be
+    // emptied while the canvas goes on showing the page.
+    void keepText();
 
     // Paints canvas rows from top onward into target (its size is the view's inner
     // size): white, then every operation that meets the band, in drawing order.

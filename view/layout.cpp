@@ -147,6 +147,12 @@ double tagValue(std::u16string_view tag, std::u16string_view word, std::size_t o
     return leadingNumber(rest.substr(0, rest.find(u'"')));
 }
 
+// The offset of a view into the page text, where the view lies within it.
+std::uint32_t offsetIn(std::u16string_view page, std::u16string_view part) {
+    if (part.empty()) return 0;
+    return static_cast<std::uint32_t>(part.data() - page.data());
+}
+
 std::u16string_view pictureName(std::u16string_view tag) {
     const std::u16string_view rest = tag.size() > 9 ? tag.substr(9) : std::u16string_view{};
     return rest.substr(0, rest.find(u'"'));
@@ -154,8 +160,9 @@ std::u16string_view pictureName(std::u16string_view tag) {
 
 class DrawingPass {
 public:
-    DrawingPass(const ViewMeasures& measures, int canvasWidth, std::vector<DrawOp>& ops)
-        : innerWidth_(measures.innerWidth), canvasWidth_(canvasWidth), ops_(ops) {}
+    DrawingPass(const ViewMeasures& measures, int canvasWidth, std::u16string_view page,
+                std::vector<DrawOp>& ops)
+        : innerWidth_(measures.innerWidth), canvasWidth_(canvasWidth), page_(page), ops_(ops) {}
 
     void alignment(std::u16string_view tag) {
         if (tag.size() < 10) return;
@@ -183,15 +190,19 @@ public:
         op.y = static_cast<double>(rounded(y_));
         op.w = rounded(w);
         op.h = rounded(h);
-        op.text = std::u16string(pictureName(tag));
-        ops_.push_back(std::move(op));
+        const std::u16string_view name = pictureName(tag);
+        op.start = offsetIn(page_, name);
+        op.length = static_cast<std::uint32_t>(name.size());
+        ops_.push_back(op);
         y_ = bounded(y_ + h + kGap);
     }
 
     Align align() const { return align_; }
 
     // Returns whether the element had a usable line capacity.
-    bool textElement(double size, std::u16string_view text) {
+    bool textElement(double size, std::u16string_view text, int slot) {
+        slot_ = static_cast<std::uint16_t>(slot);
+        run_ = text;
         const double u = unitWidth(size);
         const std::optional<std::int64_t> perLine = capacity(canvasWidth_, u);
         if (!perLine) {
@@ -210,16 +221,26 @@ private:
         const std::int64_t lineCount = sjis::byteLength(text) / perLine + 1;
         std::size_t start = 0;
         for (std::int64_t line = 0; line < lineCount; ++line) {
-            // ahead: bytes of the n + 2 characters from start, kept as n grows.
+            // ahead: bytes of the n + 2 characters from start, kept as n grows; each
+            // character's byte length is looked up once.
             std::size_t n = 1;
-            std::int64_t ahead = sjis::byteLength(textRun(text, static_cast<std::int64_t>(start), 3));
-            while (start + n < text.size() && ahead < perLine) {
+            const std::size_t size = text.size();
+            int b0 = start < size ? sjis::charBytes(text[start]) : 0;
+            int b1 = start + 1 < size ? sjis::charBytes(text[start + 1]) : 0;
+            int b2 = start + 2 < size ? sjis::charBytes(text[start + 2]) : 0;
+            std::int64_t bytes = b0;  // of the n characters so far
+            std::int64_t ahead = b0 + b1 + b2;
+            while (start + n < size && ahead < perLine) {
                 ++n;
-                if (start + n + 1 < text.size()) ahead += sjis::charBytes(text[start + n + 1]);
+                bytes += b1;
+                b1 = b2;
+                b2 = start + n + 1 < size ? sjis::charBytes(text[start + n + 1]) : 0;
+                ahead += b2;
             }
+            if (start >= size) bytes = 0;
             const std::u16string_view cut = textRun(text, static_cast<std::int64_t>(start),
                                                     static_cast<std::int64_t>(n));
-            placeLine(u, sjis::byteLength(cut));
+            placeLine(u, cut.empty() ? 0 : bytes);
             print(cut);
             start += n;
         }
@@ -239,17 +260,23 @@ private:
     void print(std::u16string_view line) {
         DrawOp op;
         op.kind = DrawOp::Kind::Text;
+        op.slot = slot_;
         op.x = x_;
         op.y = y_;
-        op.text = std::u16string(line);
-        ops_.push_back(std::move(op));
+        op.start = offsetIn(page_, line);
+        op.length = static_cast<std::uint32_t>(line.size());
+        op.offset = line.empty() ? 0 : static_cast<std::uint16_t>(line.data() - run_.data());
+        ops_.push_back(op);
         x_ = 0;
         y_ = bounded(y_ + kLineHeight);
     }
 
     double innerWidth_;
     double canvasWidth_;
+    std::u16string_view page_;
     std::vector<DrawOp>& ops_;
+    std::u16string_view run_;  // the text run being printed
+    std::uint16_t slot_ = 0;
     Align align_ = Align::Unset;
     double x_ = 0;
     double y_ = kGap;
@@ -274,7 +301,8 @@ Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
         std::int64_t{measures.innerWidth} + 4, 4, std::numeric_limits<int>::max()));
     drawing.canvasHeight = std::max<std::int64_t>(drawing.vheight, 0) + 4;
 
-    DrawingPass pass(measures, drawing.canvasWidth, drawing.ops);
+    drawing.text = pagetext;
+    DrawingPass pass(measures, drawing.canvasWidth, pagetext, drawing.ops);
     std::int64_t pos = 0;
     // A segment is drawn only while the slot after it is non-zero: the page's last
     // segment relies on the closing marker's length stored after it.
@@ -302,13 +330,25 @@ Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
             element.textPos = text.empty() ? 0 : static_cast<std::size_t>(text.data() - pagetext.data());
             element.textLen = text.size();
             element.size = pointSize(segment);
-            element.lined = pass.textElement(element.size, text);
+            element.lined = pass.textElement(element.size, text, k + 1);
             element.opCount = drawing.ops.size() - element.firstOp;
             drawing.elements.push_back(element);
         }
         pos += len;
     }
     return drawing;
+}
+
+std::u16string_view lineText(const Drawing& drawing, const DrawOp& op) {
+    const std::u16string_view text = drawing.text;
+    if (op.start >= text.size()) return {};
+    return text.substr(op.start, op.length);
+}
+
+void ownText(Drawing& drawing) {
+    auto own = std::make_shared<const std::u16string>(drawing.text);
+    drawing.text = *own;
+    drawing.ownedText = std::move(own);
 }
 
 Drawing visual(docstore& store, const ViewMeasures& measures) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,15 +23,19 @@ struct ViewMeasures {
 // The alignment in force, as the alignment tags before an element left it.
 enum class Align { Unset, Left, Centre, Right };
 
-// One drawing operation on the canvas, in drawing order.
+// One drawing operation on the canvas, in drawing order. Its text (a text op's line, an
+// image op's file name as written) is a run of the drawing's text: see lineText.
 struct DrawOp {
-    enum class Kind { Text, Image };
+    enum class Kind : std::uint8_t { Text, Image };
     Kind kind = Kind::Text;
+    std::uint16_t slot = 0;   // text: the page slot of the text run it draws
+    std::uint16_t offset = 0; // text: where the line starts within that run
+    std::uint32_t start = 0;  // the text's first character in the drawing's text
+    std::uint32_t length = 0;
     double x = 0;             // text: the pen, exact; image: rounded destination
     double y = 0;
     std::int64_t w = 0;       // image only: rounded size of the copy
     std::int64_t h = 0;
-    std::u16string text;      // text: the line; image: the file name as written
 };
 
 // A content element as the drawing pass took it, for readers other than the canvas:
@@ -57,10 +62,20 @@ struct Drawing {
     std::int64_t canvasHeight = 14; // outer: vheight + 4
     std::vector<DrawOp> ops;
     std::vector<Element> elements;  // in page order, one per picture and text element
+    // The characters the ops' texts are cut from. layoutPage leaves it viewing the page
+    // text it was given, without a copy: the drawing is good only while that text lives
+    // unchanged (for the store's page, until the next page selection or sinki). Where
+    // the drawing must outlive it, ownText makes it keep a copy of its own.
+    std::u16string_view text;
+    std::shared_ptr<const std::u16string> ownedText;
 };
 
-// The line a text operation prints.
-inline std::u16string_view lineText(const Drawing&, const DrawOp& op) { return op.text; }
+// The text of an op: a text op's line, an image op's file name. Empty where the op
+// lies outside the drawing's text.
+std::u16string_view lineText(const Drawing& drawing, const DrawOp& op);
+
+// Makes the drawing hold its own copy of its text.
+void ownText(Drawing& drawing);
 
 // Lays out a page: the height estimate, the scroll range and the drawing pass.
 Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,

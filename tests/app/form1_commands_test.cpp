@@ -89,6 +89,41 @@ TEST_F(CommandTest, NewEmptiesTheStoreAndShowsTheHeadEditor)
     EXPECT_EQ(fieldText("Text2"), QStringLiteral("目次"));
 }
 
+TEST_F(CommandTest, AfterNewTheOldPageStillScrollsIntoView)
+{
+    // An index of 300 lines: rows far below the first band are painted only when shown.
+    std::vector<const char*> lines = {"<Redadar Document 1.0>", "<head>", "<title=\"T\">",
+                                      "<wrote\"\">", "<HMpages=\"1\">", "<HMindex=\"0\">",
+                                      "<DATE=\"\">", "<index>"};
+    for (int i = 0; i < 300; ++i) {
+        lines.push_back("<font color=\"#000000\" size=\"12\">");
+        lines.push_back(i % 2 ? "\x93\xFA\x96\x7B\x8C\xEA" : "line of text");
+        lines.push_back("</font>");
+    }
+    lines.push_back("</index>");
+    QByteArray bytes;
+    for (const char* line : lines)
+        bytes += QByteArray(line) + "\r\n";
+    const QString path = tempPath("tall.fln");
+    writeBytes(path, bytes);
+    openBook(path);
+    QWidget* view = child<QWidget>("Picture1");
+    auto pressDown = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(view, Qt::Key_Down);
+    };
+    pressDown(150);  // 7500 rows down
+    const QImage below = viewBand();
+    ASSERT_FALSE(allWhite(below));
+    for (int i = 0; i < 150; ++i)
+        QTest::keyClick(view, Qt::Key_Up);
+
+    action("shinki")->trigger();
+    ASSERT_TRUE(store.pagetext.empty());
+    pressDown(150);
+    EXPECT_EQ(viewBand(), below);
+}
+
 // The file strip's zones, pressed at pixels with each button.
 TEST_F(CommandTest, FileStripZonesByPixelAndAnyButton)
 {

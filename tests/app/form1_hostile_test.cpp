@@ -7,7 +7,12 @@
 #include <QImage>
 #include <QScrollBar>
 
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "windowtest.h"
 
@@ -96,6 +101,58 @@ TEST_F(HostileTest, AUtf8BookWithAByteOrderMarkIsRefusedWithAReason)
     openBook(path);
     EXPECT_TRUE(fieldText("Text3").startsWith(QStringLiteral("開けませんでした: ")));
     EXPECT_GT(fieldText("Text3").size(), 10);
+    EXPECT_EQ(store.doctext, before);
+    EXPECT_EQ(form->commonDialog().FileName, fixturePath("example.fln"));
+}
+
+// Cuts the book short the first time the loading window paints its caption past the
+// start: in the middle of the open, while the reader keeps the event loop busy.
+class TruncateOnProgress : public QObject {
+public:
+    TruncateOnProgress(QString path, qint64 size) : path_(std::move(path)), size_(size) {}
+    bool cut = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!cut && event->type() == QEvent::Paint && watched->objectName() == "Label1") {
+            auto* label = qobject_cast<QLabel*>(watched);
+            if (label && label->text().contains(QStringLiteral("ロード中 5%"))) {
+                cut = true;
+                EXPECT_EQ(truncate(path_.toLocal8Bit().constData(), size_ / 2), 0);
+            }
+        }
+        return false;
+    }
+
+private:
+    QString path_;
+    qint64 size_;
+};
+
+TEST_F(HostileTest, ABookCutShortWhileItOpensIsRefusedAndTheBookInMemoryKept)
+{
+    openBook(fixturePath("example.fln"));
+    const std::u16string before = store.doctext;
+    QByteArray run;
+    while (run.size() < 20000)
+        run += "\x93\xFA\x96\x7B\x8C\xEA";  // 日本語
+    QByteArray bytes;
+    for (const char* line : kHead)
+        bytes += QByteArray(line) + "\r\n";
+    bytes += "<index>\r\n";
+    while (bytes.size() < 6'000'000)
+        bytes += "<font color=\"#000000\" size=\"12\">\r\n" + run + "\r\n</font>\r\n";
+    bytes += "</index>\r\n";
+    const QString path = tempPath("large.fln");
+    writeBytes(path, bytes);
+
+    TruncateOnProgress cutter(path, bytes.size());
+    qApp->installEventFilter(&cutter);
+    openBook(path);
+    qApp->removeEventFilter(&cutter);
+    ASSERT_TRUE(cutter.cut);
+    EXPECT_EQ(fieldText("Text3"), QStringLiteral("開けませんでした: 読んでいる間にファイルが変わりました"));
     EXPECT_EQ(store.doctext, before);
     EXPECT_EQ(form->commonDialog().FileName, fixturePath("example.fln"));
 }

@@ -59,9 +59,9 @@ protected:
     PageCanvas canvas;
     const QImage garden = patternPicture(40, 30, 1);
 
-    void show(std::vector<DrawOp> ops, std::int64_t innerHeight = 600, int innerWidth = 401)
+    void show(std::vector<TestOp> ops, std::int64_t innerHeight = 600, int innerWidth = 401)
     {
-        canvas.setDrawing(drawingOf(std::move(ops), innerHeight, innerWidth), folder.docdir());
+        canvas.setDrawing(drawingOf(ops, innerHeight, innerWidth), folder.docdir());
     }
 };
 
@@ -94,7 +94,7 @@ TEST_F(Band, TagLargerThanThePictureCopiesOnlyThePictureAndLeavesTheRest)
 
 TEST_F(Band, NoSizeOrNoPictureDrawsNothing)
 {
-    const std::vector<std::vector<DrawOp>> pages = {
+    const std::vector<std::vector<TestOp>> pages = {
         {imageOp(10, 20, 0, 15, u"garden.bmp")},
         {imageOp(10, 20, 25, 0, u"garden.bmp")},
         {imageOp(10, 20, -25, 15, u"garden.bmp")},
@@ -197,7 +197,7 @@ TEST_F(Band, DrawingOrderHoldsWhereTheRowsGoBack)
 
 TEST_F(Band, EveryBandIsThatPartOfTheWholeCanvas)
 {
-    std::vector<DrawOp> ops;
+    std::vector<TestOp> ops;
     for (int line = 0; line < 30; ++line)
         ops.push_back(textOp(line % 5 * 7.25, 10 + 16 * line, u"春の庭に花が咲くABC"));
     ops.push_back(imageOp(300, 12, 40, 30, u"garden.bmp"));
@@ -221,7 +221,7 @@ TEST_F(Band, EveryBandIsThatPartOfTheWholeCanvas)
 TEST_F(Band, AMillionRowsDownLooksLikeTheTop)
 {
     auto content = [](std::int64_t shift) {
-        std::vector<DrawOp> ops{textOp(10, double(shift + 100), u"百万行目の庭"),
+        std::vector<TestOp> ops{textOp(10, double(shift + 100), u"百万行目の庭"),
                                 imageOp(60, double(shift + 110), 40, 30, u"garden.bmp"),
                                 textOp(30, double(shift + 120), u"重なる文字")};
         return ops;
@@ -231,10 +231,10 @@ TEST_F(Band, AMillionRowsDownLooksLikeTheTop)
     ASSERT_FALSE(inkBounds(nearTop).isNull());
 
     // The same content a million rows down, among lines all the way from the top.
-    std::vector<DrawOp> ops;
+    std::vector<TestOp> ops;
     for (std::int64_t y = 10; y < 999'000; y += 16)
         ops.push_back(textOp(10, double(y), u"行"));
-    for (const DrawOp& op : content(999'000))
+    for (const TestOp& op : content(999'000))
         ops.push_back(op);
     show(ops, 1'000'500);
     EXPECT_EQ(band(canvas, 999'090), nearTop);
@@ -243,7 +243,7 @@ TEST_F(Band, AMillionRowsDownLooksLikeTheTop)
 TEST_F(Band, RepaintingAfterManyBandsOrANewDrawingShowsTheRightLines)
 {
     // More lines than the canvas keeps shaped, each one different.
-    std::vector<DrawOp> ops;
+    std::vector<TestOp> ops;
     for (int line = 0; line < 3000; ++line)
         ops.push_back(
             textOp(8, 10 + 16 * line, u"第" + QString::number(line).toStdU16String() + u"行"));
@@ -258,7 +258,7 @@ TEST_F(Band, RepaintingAfterManyBandsOrANewDrawingShowsTheRightLines)
     EXPECT_EQ(band(fresh, 24'000), band(canvas, 24'000));
 
     // The same operations with other texts: nothing of the old lines remains.
-    for (DrawOp& op : ops)
+    for (TestOp& op : ops)
         op.text += u"改";
     show(ops, 10 + 16 * 3000);
     fresh.setDrawing(drawingOf(ops, 10 + 16 * 3000), folder.docdir());
@@ -268,7 +268,7 @@ TEST_F(Band, RepaintingAfterManyBandsOrANewDrawingShowsTheRightLines)
 
 TEST_F(Band, KeptRowsServeNoBandOfAnotherWidthOrAboveTheCanvas)
 {
-    std::vector<DrawOp> ops;
+    std::vector<TestOp> ops;
     for (int line = 0; line < 40; ++line)
         ops.push_back(textOp(4, 10 + 16 * line, u"保たれた行ABC"));
     show(ops, 700);

@@ -57,7 +57,7 @@ protected:
     // An image operation for each name, one below the other.
     static Drawing pageNaming(const std::vector<std::u16string>& names)
     {
-        std::vector<DrawOp> ops;
+        std::vector<TestOp> ops;
         for (std::size_t i = 0; i < names.size(); ++i)
             ops.push_back(imageOp(0, double(i) * 10, 8, 8, names[i]));
         return drawingOf(std::move(ops), std::int64_t(names.size()) * 10 + 10);
@@ -133,7 +133,7 @@ TEST(PageCanvasPictures, ThreeHundredPictureBombsDecodeNoMoreThanTheBudget)
     QTemporaryDir dir;
     ensureGuiApp();
     const QByteArray png = flatPng(4000, 4000);
-    std::vector<DrawOp> ops;
+    std::vector<TestOp> ops;
     for (int i = 0; i < 300; ++i) {
         const QString name = QStringLiteral("bomb%1.png").arg(i);
         writeFile(dir.filePath(name), png);

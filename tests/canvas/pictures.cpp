@@ -65,9 +65,9 @@ bool finishesSoon(std::function<void()> f, const std::function<void()>& unblock)
     return false;
 }
 
-redadar::view::DrawOp textOp(double x, double y, std::u16string text)
+TestOp textOp(double x, double y, std::u16string text)
 {
-    redadar::view::DrawOp op;
+    TestOp op;
     op.kind = redadar::view::DrawOp::Kind::Text;
     op.x = x;
     op.y = y;
@@ -75,10 +75,9 @@ redadar::view::DrawOp textOp(double x, double y, std::u16string text)
     return op;
 }
 
-redadar::view::DrawOp imageOp(double x, double y, std::int64_t w, std::int64_t h,
-                              std::u16string name)
+TestOp imageOp(double x, double y, std::int64_t w, std::int64_t h, std::u16string name)
 {
-    redadar::view::DrawOp op;
+    TestOp op;
     op.kind = redadar::view::DrawOp::Kind::Image;
     op.x = x;
     op.y = y;
@@ -88,13 +87,22 @@ redadar::view::DrawOp imageOp(double x, double y, std::int64_t w, std::int64_t h
     return op;
 }
 
-redadar::view::Drawing drawingOf(std::vector<redadar::view::DrawOp> ops, std::int64_t innerHeight,
+redadar::view::Drawing drawingOf(const std::vector<TestOp>& ops, std::int64_t innerHeight,
                                  int innerWidth)
 {
     redadar::view::Drawing d;
     d.vheight = innerHeight;
     d.canvasWidth = innerWidth + 4;
     d.canvasHeight = innerHeight + 4;
-    d.ops = std::move(ops);
+    auto text = std::make_shared<std::u16string>();
+    for (const TestOp& op : ops) {
+        redadar::view::DrawOp plain = op;
+        plain.start = static_cast<std::uint32_t>(text->size());
+        plain.length = static_cast<std::uint32_t>(op.text.size());
+        *text += op.text;
+        d.ops.push_back(plain);
+    }
+    d.text = *text;
+    d.ownedText = std::move(text);
     return d;
 }

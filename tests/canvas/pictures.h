@@ -38,9 +38,12 @@ QImage patternPicture(int width, int height, int seed);
 // then called so that the thread can end).
 bool finishesSoon(std::function<void()> f, const std::function<void()>& unblock);
 
-redadar::view::DrawOp textOp(double x, double y, std::u16string text);
-redadar::view::DrawOp imageOp(double x, double y, std::int64_t w, std::int64_t h,
-                              std::u16string name);
+// An op with its text beside it; drawingOf gathers the texts into the drawing's own.
+struct TestOp : redadar::view::DrawOp {
+    std::u16string text;
+};
+TestOp textOp(double x, double y, std::u16string text);
+TestOp imageOp(double x, double y, std::int64_t w, std::int64_t h, std::u16string name);
 // A drawing with the given canvas inner size.
-redadar::view::Drawing drawingOf(std::vector<redadar::view::DrawOp> ops, std::int64_t innerHeight,
+redadar::view::Drawing drawingOf(const std::vector<TestOp>& ops, std::int64_t innerHeight,
                                  int innerWidth = 401);

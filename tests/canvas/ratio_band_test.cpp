@@ -54,7 +54,7 @@ protected:
     PictureFolder folder;
     PageCanvas canvas;
 
-    void show(std::vector<DrawOp> ops, std::int64_t innerHeight = 600, int innerWidth = 401)
+    void show(std::vector<TestOp> ops, std::int64_t innerHeight = 600, int innerWidth = 401)
     {
         canvas.setDrawing(drawingOf(std::move(ops), innerHeight, innerWidth), folder.docdir());
     }
@@ -114,7 +114,7 @@ TEST_F(RatioBand, PicturesAreScaledSmoothlyToTheirLogicalPlace)
             colours.insert(garden.pixel(x, y));
 
     // Whole, and cropped by a tag smaller than the picture.
-    struct Case { DrawOp op; QRect device; };
+    struct Case { TestOp op; QRect device; };
     const std::vector<Case> cases = {
         {imageOp(10, 20, 40, 30, u"garden.bmp"), QRect(20, 40, 80, 60)},
         {imageOp(100, 7, 25, 15, u"garden.bmp"), QRect(200, 14, 50, 30)},
@@ -136,7 +136,7 @@ TEST_F(RatioBand, PicturesAreScaledSmoothlyToTheirLogicalPlace)
 
 TEST_F(RatioBand, EveryBandIsThatPartOfTheWholeCanvasAtEachRatio)
 {
-    std::vector<DrawOp> ops;
+    std::vector<TestOp> ops;
     for (int line = 0; line < 30; ++line)
         ops.push_back(textOp(line % 5 * 7.25, 10 + 16 * line, u"春の庭に花が咲くABC"));
     ops.push_back(imageOp(300, 12, 40, 30, u"garden.bmp"));
@@ -165,7 +165,7 @@ TEST_F(RatioBand, EveryBandIsThatPartOfTheWholeCanvasAtEachRatio)
 
 TEST_F(RatioBand, ChangingTheRatioNeverServesRowsPaintedAtTheOther)
 {
-    std::vector<DrawOp> ops;
+    std::vector<TestOp> ops;
     for (int line = 0; line < 40; ++line)
         ops.push_back(textOp(4, 10 + 16 * line, u"保たれた行ABC"));
     ops.push_back(imageOp(200, 30, 40, 30, u"garden.bmp"));

@@ -119,22 +119,27 @@ TEST_F(LoadingWindow, OpensWithItsDesignContents)
 TEST_F(LoadingWindow, ProgressSetsTheCaptionAndTheBarInRoundedPixels)
 {
     Form4* form = slot.show();
+    // The bar is position * 3735 / total twips, rounded down, then rounded to pixels.
     struct Case {
-        int percent, twips;
+        std::int64_t position, total;
         const char* caption;
         int pixels;
     };
     const Case cases[] = {
-        {0, 0, "Redadar Fileをロード中 0%", 0},
-        {37, 1382, "Redadar Fileをロード中 37%", 92},  // 92.13
-        {50, 22, "Redadar Fileをロード中 50%", 1},     // 1.47
-        {51, 23, "Redadar Fileをロード中 51%", 2},     // 1.53
-        {100, Form4::kTrackWidthTwips, "Redadar Fileをロード中 100%", 249},
+        {0, 300, "Redadar Fileをロード中 0%", 0},
+        {1, 300, "Redadar Fileをロード中 0%", 1},      // 12 twips: 0.8
+        {3, 300, "Redadar Fileをロード中 1%", 2},      // 37 twips: 2.47
+        {111, 300, "Redadar Fileをロード中 37%", 92},  // 1381 twips: 92.07
+        {22, 3735, "Redadar Fileをロード中 0%", 1},    // 1.47
+        {23, 3735, "Redadar Fileをロード中 0%", 2},    // 1.53
+        {2999, 3000, "Redadar Fileをロード中 99%", 249},  // 3733 twips: 248.87
+        {300, 300, "Redadar Fileをロード中 100%", 249},
+        {std::int64_t(1) << 40, std::int64_t(1) << 40, "Redadar Fileをロード中 100%", 249},
     };
     for (const Case& c : cases) {
-        form->setProgress(c.percent, c.twips);
-        EXPECT_EQ(form->caption(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(form->barWidthPixels(), c.pixels) << c.twips;
+        form->setProgress(c.position, c.total);
+        EXPECT_EQ(form->caption(), QString::fromUtf8(c.caption)) << c.position;
+        EXPECT_EQ(form->barWidthPixels(), c.pixels) << c.position;
         EXPECT_EQ(child<ShapeWidget>(form, "Shape2")->x(), 8);
     }
 }
@@ -153,12 +158,12 @@ TEST_F(LoadingWindow, PaintsProgressWithoutTheEventLoop)
         return form->screen()->grabWindow(form->winId()).toImage().pixelColor(at);
     };
     const QPoint nearTrackEnd(8 + 240, 35 + 11);
-    form->setProgress(100, Form4::kTrackWidthTwips);
+    form->setProgress(1, 1);
     EXPECT_GT(labelPaints.paints, 0);
     EXPECT_GT(barPaints.paints, 0);
     EXPECT_EQ(screenPixel(nearTrackEnd), QColor(0, 0, 255));
 
-    form->setProgress(0, 0);  // a shrinking bar uncovers the track again
+    form->setProgress(0, 1);  // a shrinking bar uncovers the track again
     EXPECT_NE(screenPixel(nearTrackEnd), QColor(0, 0, 255));
     EXPECT_NE(screenPixel(QPoint(8 + 8, 35 + 11)), QColor(0, 0, 255));
 }

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include <gtest/gtest.h>
 
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -68,59 +69,57 @@ TEST(Scan, TellsTagsFromTextRuns)
 TEST(Scan, EmptyTagEndsTheListButNotTheProgress)
 {
     ScanResult r;
-    std::vector<int> percents;
-    EXPECT_FALSE(scanSegments(u"<a><><b>tail<c>", r, [&](int p, int) { percents.push_back(p); }));
+    std::vector<std::int64_t> positions;
+    EXPECT_FALSE(scanSegments(u"<a><><b>tail<c>", r, [&](std::int64_t p, std::int64_t total) {
+        EXPECT_EQ(total, 15);
+        positions.push_back(p);
+    }));
     EXPECT_EQ(r.doclen[1], 1);
     EXPECT_EQ(r.doclen[2], 0);
     EXPECT_EQ(r.doclen[3], 0);
     EXPECT_EQ(r.doctext, u"a");
-    ASSERT_FALSE(percents.empty());
-    EXPECT_EQ(percents.back(), 100);
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back(), 15);
 }
 
-TEST(Scan, ProgressAfterEachCharacter)
+TEST(Scan, ProgressAfterEachCharacterOfASmallText)
 {
-    // 300 characters: the bar moves at every character, so there is one call per character.
     std::u16string text = u"<" + std::u16string(298, u'x') + u">";
     ScanResult r;
-    std::vector<std::pair<int, int>> calls;
-    EXPECT_FALSE(scanSegments(text, r, [&](int p, int w) { calls.emplace_back(p, w); }));
+    std::vector<std::pair<std::int64_t, std::int64_t>> calls;
+    EXPECT_FALSE(scanSegments(text, r, [&](std::int64_t p, std::int64_t t) { calls.emplace_back(p, t); }));
     ASSERT_EQ(calls.size(), 300u);
-    EXPECT_EQ(calls[0].first, 0);
-    EXPECT_EQ(calls[1].first, 0);
-    EXPECT_EQ(calls[2].first, 1);
-    EXPECT_EQ(calls[0].second, 3735 / 300);
-    EXPECT_EQ(calls.back(), std::make_pair(100, 3735));
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        EXPECT_EQ(calls[i], std::make_pair(std::int64_t(i + 1), std::int64_t(300)));
 }
 
-TEST(Scan, ProgressIsReportedOnlyOnChange)
+TEST(Scan, ProgressOfALargeTextShowsEveryPercentageAndBarWidth)
 {
     std::u16string text;
     for (int i = 0; i < 4000; ++i)
         text += u"<font>" + std::u16string(200, u'あ');
     text += u"<end>";
-    ScanResult r;
-    std::vector<std::pair<int, int>> calls;
-    ASSERT_FALSE(scanSegments(text, r, [&](int p, int w) { calls.emplace_back(p, w); }));
-    EXPECT_LE(calls.size(), 3735u + 101u);
-    for (std::size_t i = 1; i < calls.size(); ++i) {
-        EXPECT_NE(calls[i], calls[i - 1]);
-        EXPECT_GE(calls[i].first, calls[i - 1].first);
-        EXPECT_GE(calls[i].second, calls[i - 1].second);
-    }
-    // Each call carries the values of some character: bar = i * 3735 / L for that i.
     const std::int64_t L = static_cast<std::int64_t>(text.size());
-    for (const auto& [p, w] : calls) {
-        bool found = false;
-        const std::int64_t guess = static_cast<std::int64_t>(w) * L / 3735;
-        for (std::int64_t i = std::max<std::int64_t>(1, guess - 2); i <= std::min(L, guess + 400); ++i)
-            if (100 * i / L == p && i * 3735 / L == w) {
-                found = true;
-                break;
-            }
-        EXPECT_TRUE(found) << p << " " << w;
+    ScanResult r;
+    std::vector<std::int64_t> positions;
+    ASSERT_FALSE(scanSegments(text, r, [&](std::int64_t p, std::int64_t total) {
+        EXPECT_EQ(total, L);
+        positions.push_back(p);
+    }));
+    // Far fewer calls than characters, in order, ending at the last character.
+    EXPECT_LE(positions.size(), 65537u);
+    EXPECT_GE(positions.size(), 3736u);
+    for (std::size_t i = 1; i < positions.size(); ++i)
+        EXPECT_GT(positions[i], positions[i - 1]);
+    EXPECT_EQ(positions.back(), L);
+    // What the loading window computes from them misses no value on the way.
+    std::set<std::int64_t> percents, twips;
+    for (std::int64_t p : positions) {
+        percents.insert(100 * p / L);
+        twips.insert(p * 3735 / L);
     }
-    EXPECT_EQ(calls.back(), std::make_pair(100, 3735));
+    EXPECT_EQ(percents.size(), 101u);
+    EXPECT_EQ(twips.size(), 3736u);
 }
 
 TEST(ScanBook, HeadFieldsByFixedOffsets)

@@ -19,9 +19,12 @@ using testing::imageTag;
 using testing::pageOf;
 using testing::Segments;
 
+// The page lives only here: the drawing keeps its own copy of the text.
 Drawing lay(const Segments& segments, const ViewMeasures& measures = {}) {
     const auto page = pageOf(segments);
-    return layoutPage(page.text, page.lengths, measures);
+    Drawing d = layoutPage(page.text, page.lengths, measures);
+    ownText(d);
+    return d;
 }
 
 struct EstimateCase {

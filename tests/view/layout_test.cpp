@@ -21,16 +21,19 @@ using testing::Segments;
 // Canvas outer width 399: at size 12 (u = 8) a line holds K = 48 bytes.
 constexpr ViewMeasures kNarrow{399, 395, 255};
 
+// The page lives only here: the drawing keeps its own copy of the text.
 Drawing lay(const Segments& segments, const ViewMeasures& measures = kNarrow) {
     const auto page = pageOf(segments);
-    return layoutPage(page.text, page.lengths, measures);
+    Drawing d = layoutPage(page.text, page.lengths, measures);
+    ownText(d);
+    return d;
 }
 
 std::vector<std::size_t> lineLengths(const Drawing& d) {
     std::vector<std::size_t> out;
     for (const auto& op : d.ops) {
         EXPECT_EQ(op.kind, DrawOp::Kind::Text);
-        out.push_back(op.text.size());
+        out.push_back(op.length);
     }
     return out;
 }
@@ -56,7 +59,7 @@ TEST(LayoutLines, CutTwoCharactersShortOfTheCapacity) {
         ASSERT_EQ(lineLengths(d), c.lines);
         std::size_t start = 0;
         for (std::size_t i = 0; i < d.ops.size(); ++i) {
-            EXPECT_EQ(d.ops[i].text, c.text.substr(start, c.lines[i]));
+            EXPECT_EQ(lineText(d, d.ops[i]), c.text.substr(start, c.lines[i]));
             EXPECT_EQ(d.ops[i].x, 0);
             EXPECT_EQ(d.ops[i].y, 10 + 16.0 * i);
             start += c.lines[i];
@@ -76,18 +79,18 @@ TEST(LayoutLines, LinesPastTheTextArePrintedEmpty) {
     constexpr ViewMeasures tiny{132, 128, 100};
     const Drawing small = lay({fontTag(u"99"), u"ab", u"/font"}, tiny);
     ASSERT_EQ(small.ops.size(), 3u);
-    EXPECT_EQ(small.ops[0].text, u"a");
-    EXPECT_EQ(small.ops[1].text, u"b");
-    EXPECT_EQ(small.ops[2].text, u"");
+    EXPECT_EQ(lineText(small, small.ops[0]), u"a");
+    EXPECT_EQ(lineText(small, small.ops[1]), u"b");
+    EXPECT_EQ(lineText(small, small.ops[2]), u"");
     EXPECT_EQ(small.ops[2].y, 42);
 
     // The longest run: 32767 full-width characters give 65535 lines, half of them empty.
     const std::u16string wide(32767, u'漢');
     const Drawing big = lay({fontTag(u"99"), wide, u"/font"}, tiny);
     ASSERT_EQ(big.ops.size(), 65535u);
-    EXPECT_EQ(big.ops[32766].text, u"漢");
-    EXPECT_EQ(big.ops[32767].text, u"");
-    EXPECT_EQ(big.ops.back().text, u"");
+    EXPECT_EQ(lineText(big, big.ops[32766]), u"漢");
+    EXPECT_EQ(lineText(big, big.ops[32767]), u"");
+    EXPECT_EQ(lineText(big, big.ops.back()), u"");
     EXPECT_EQ(big.ops.back().y, 10 + 16.0 * 65534);
 }
 
@@ -95,7 +98,7 @@ TEST(LayoutLines, FontTagAsLastSegmentPrintsOneEmptyLine) {
     const Drawing d = lay({fontTag(u"12")});
     EXPECT_EQ(d.vheight, 36);
     ASSERT_EQ(d.ops.size(), 1u);
-    EXPECT_EQ(d.ops[0].text, u"");
+    EXPECT_EQ(lineText(d, d.ops[0]), u"");
     EXPECT_EQ(d.ops[0].y, 10);
 
     // Without the closing marker's length after it the last segment is not drawn,
@@ -127,11 +130,11 @@ TEST(LayoutLines, UnusableCapacityDrawsOneEmptyLine) {
                                fontTag(u"12"), u"x", u"/font"},
                               c.measures);
         ASSERT_EQ(d.ops.size(), 2u);
-        EXPECT_EQ(d.ops[0].text, u"");
+        EXPECT_EQ(lineText(d, d.ops[0]), u"");
         EXPECT_DOUBLE_EQ(d.ops[0].x, c.x);
         EXPECT_EQ(d.ops[0].y, 10);
         EXPECT_EQ(d.ops[1].y, 36);  // 16 for the line, 10 after the element
-        EXPECT_EQ(d.ops[1].text, u"x");
+        EXPECT_EQ(lineText(d, d.ops[1]), u"x");
     }
 }
 
@@ -142,7 +145,7 @@ TEST(LayoutLines, ShortTagTakesItsSizeFromItselfOnly) {
     const Drawing d = lay({u"font", run, u"/font"}, ViewMeasures{});
     EXPECT_EQ(d.vheight, 10 + 16 * (125 / 49 + 1) + 10);
     ASSERT_EQ(d.ops.size(), 1u);
-    EXPECT_EQ(d.ops[0].text, u"");
+    EXPECT_EQ(lineText(d, d.ops[0]), u"");
 }
 
 struct AlignCase {
@@ -206,7 +209,7 @@ TEST(LayoutPictures, RoundedCopyAndUnroundedAdvance) {
                            fontTag(u"12"), u"x", u"/font"});
     ASSERT_EQ(d.ops.size(), 3u);
     const DrawOp& a = d.ops[0];
-    EXPECT_EQ(a.text, u"pics\\a.bmp");
+    EXPECT_EQ(lineText(d, a), u"pics\\a.bmp");
     EXPECT_EQ(a.y, 10);
     EXPECT_EQ(a.w, 30);  // halves to even
     EXPECT_EQ(a.h, 20);
@@ -218,10 +221,10 @@ TEST(LayoutPictures, MissingWordsAndQuotes) {
     const Drawing d = lay({u"img src=\"a.bmp\" height=\"40", u"img src=\"c.bmp",
                            u"img src=\"d.bmp\" width=\"5\"", u"img src=\"e.bmp\" height=\"\" width=\"7\""});
     ASSERT_EQ(d.ops.size(), 4u);
-    EXPECT_EQ(d.ops[0].text, u"a.bmp");
+    EXPECT_EQ(lineText(d, d.ops[0]), u"a.bmp");
     EXPECT_EQ(d.ops[0].h, 40);   // the value runs to the end of the tag
     EXPECT_EQ(d.ops[0].w, 0);
-    EXPECT_EQ(d.ops[1].text, u"c.bmp");
+    EXPECT_EQ(lineText(d, d.ops[1]), u"c.bmp");
     EXPECT_EQ(d.ops[1].y, 60);
     EXPECT_EQ(d.ops[2].w, 5);
     EXPECT_EQ(d.ops[2].h, 0);
@@ -236,9 +239,27 @@ TEST(LayoutSegments, KindsByTheirFirstFourCharacters) {
     const Drawing d = lay({u"imgsrc=\"a\" height=\"5\"", u"Font", fontTag(u"12"), u"font text",
                            u"/font"});
     ASSERT_EQ(d.ops.size(), 2u);
-    EXPECT_EQ(d.ops[0].text, u"font text");
-    EXPECT_EQ(d.ops[1].text, u"");  // "font text" is too short for a size: one empty line
+    EXPECT_EQ(lineText(d, d.ops[0]), u"font text");
+    EXPECT_EQ(lineText(d, d.ops[1]), u"");  // "font text" is too short for a size: one empty line
     EXPECT_EQ(d.ops[1].y, 36);
+}
+
+TEST(LayoutLines, EachLineNamesItsRunAndWhereItLiesInIt) {
+    const std::u16string run(100, u'a');
+    const Drawing d = lay({u"p align=\"c\"", fontTag(u"12"), run, u"/font", fontTag(u"12")});
+    ASSERT_EQ(d.ops.size(), 4u);
+    struct Line { std::uint16_t slot, offset; std::uint32_t length; };
+    const Line lines[] = {{3, 0, 46}, {3, 46, 46}, {3, 92, 8}, {6, 0, 0}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(d.ops[i].slot, lines[i].slot) << i;
+        EXPECT_EQ(d.ops[i].offset, lines[i].offset) << i;
+        EXPECT_EQ(d.ops[i].length, lines[i].length) << i;
+    }
+    // The lines are the page text itself, not copies.
+    const std::u16string_view second = lineText(d, d.ops[1]);
+    EXPECT_EQ(second, run.substr(46, 46));
+    EXPECT_GE(second.data(), d.text.data());
+    EXPECT_LE(second.data() + second.size(), d.text.data() + d.text.size());
 }
 
 }  // namespace

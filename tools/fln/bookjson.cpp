@@ -49,15 +49,15 @@ QJsonObject layoutJson(const redadar::view::Drawing& drawing,
     for (const DrawOp& op : drawing.ops) {
         if (op.kind == DrawOp::Kind::Text) {
             ops.append(QJsonObject{
-                {"op", "text"}, {"x", op.x}, {"y", op.y}, {"text", toQString(op.text)}});
+                {"op", "text"}, {"x", op.x}, {"y", op.y}, {"text", toQString(redadar::view::lineText(drawing, op))}});
         } else {
             ops.append(QJsonObject{{"op", "image"},
                                    {"x", op.x},
                                    {"y", op.y},
                                    {"w", qint64(op.w)},
                                    {"h", qint64(op.h)},
-                                   {"file", toQString(op.text)},
-                                   {"found", found(op.text)}});
+                                   {"file", toQString(redadar::view::lineText(drawing, op))},
+                                   {"found", found(std::u16string(redadar::view::lineText(drawing, op)))}});
         }
     }
     return QJsonObject{{"vheight", qint64(drawing.vheight)},

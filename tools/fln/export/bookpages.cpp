@@ -98,7 +98,7 @@ PageContent pageContent(redadar::docstore& store, std::int32_t n)
         if (element.kind == redadar::view::Element::Kind::Picture) {
             const redadar::view::DrawOp& op = drawing.ops.at(element.firstOp);
             block.kind = Block::Kind::Picture;
-            block.name = op.text;
+            block.name = std::u16string(lineText(drawing, op));
             block.width = op.w;
             block.height = op.h;
         } else {

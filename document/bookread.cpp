@@ -1,0 +1,472 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+//
+// Reading a book in parallel without holding the file beside its text.
+//
+// The file is cut into chunks of kChunkBytes. Shift-JIS resynchronises at any byte below
+// 0x40, which can never be the second byte of a character, so a chunk that starts at such
+// a byte decodes alone exactly as it would within the whole file: chunk k runs from the
+// first such byte at or after k * kChunkBytes to the first at or after the next chunk's
+// start (a chunk without one is empty and its neighbour takes its bytes). Workers read
+// their chunk with pread, decode it into a scratch buffer and copy the characters into
+// a shared region, packed in the order the chunks finish. The calling thread scans the
+// chunks in file order as they become ready, reporting progress as it goes, and stops
+// early once nothing that follows can matter. The segment list then gives the exact
+// size of doctext, which is filled from the region while the region's pages are handed
+// back, so the text is held about once at any moment.
+//
+// Bytes are read with pread rather than mapped, so a file truncated meanwhile gives a
+// short read and a refusal rather than SIGBUS; the file's size and modification time
+// are compared before and after.
+#include "bookread.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "fileformat.h"
+#include "sjis.h"
+
+namespace redadar {
+
+namespace {
+
+// Past this a file cannot hold a book of 10000 segments of 32767 characters, however it
+// is laid out; refusing it early keeps a stray huge file from exhausting memory.
+constexpr std::int64_t kMaxBookBytes = std::int64_t(1) << 30;
+constexpr std::int64_t kChunkBytes = std::int64_t(1) << 18;
+constexpr std::int64_t kLookAhead = std::int64_t(1) << 14;
+constexpr int kMaxThreads = 8;
+constexpr std::int64_t kAheadBytes = std::int64_t(16) << 20;
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+std::string withDetail(const char* what, int error)
+{
+    return std::string(what) + " (" + std::strerror(error) + ")";
+}
+
+// Asks for huge pages where a buffer spans whole ones: far fewer page faults while a
+// large text is first written.
+void adviseHugePages(void* data, std::size_t bytes)
+{
+    const auto from = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+class FileHandle {
+public:
+    explicit FileHandle(int fd) : fd_(fd) {}
+    ~FileHandle()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Anonymous memory for the decoded text, its pages handed back once copied.
+class Region {
+public:
+    explicit Region(std::size_t units) : bytes_(std::max<std::size_t>(units, 1) * sizeof(char16_t))
+    {
+        void* p = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p != MAP_FAILED) {
+            data_ = static_cast<char16_t*>(p);
+            adviseHugePages(p, bytes_);
+        }
+    }
+    ~Region()
+    {
+        if (data_)
+            ::munmap(data_, bytes_);
+    }
+    Region(const Region&) = delete;
+    Region& operator=(const Region&) = delete;
+
+    char16_t* data() const { return data_; }
+
+    // Hands back the whole pages between two unit offsets.
+    void release(std::size_t fromUnit, std::size_t toUnit) const
+    {
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        const std::size_t from = (fromUnit * sizeof(char16_t) + page - 1) / page * page;
+        const std::size_t to = toUnit * sizeof(char16_t) / page * page;
+        if (to > from)
+            ::madvise(reinterpret_cast<char*>(data_) + from, to - from, MADV_DONTNEED);
+    }
+
+private:
+    std::size_t bytes_;
+    char16_t* data_ = nullptr;
+};
+
+enum class ChunkError { None, Changed, Failed };
+
+struct Chunk {
+    std::int64_t byteFrom = 0;  // the bytes decoded: [byteFrom, byteTo)
+    std::int64_t byteTo = 0;
+    std::size_t at = 0;         // first unit of its characters in the region
+    std::size_t chars = 0;
+    ChunkError error = ChunkError::None;
+    int errorNumber = 0;
+    std::atomic<bool> done{false};
+};
+
+// Reads count bytes at offset unless the file ends first; -1 on an error (errno set).
+std::int64_t readAt(int fd, unsigned char* into, std::int64_t count, std::int64_t offset)
+{
+    std::int64_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, into + got, static_cast<std::size_t>(count - got), offset + got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+
+bool resynchronises(unsigned char b) { return b < 0x40; }
+
+class ChunkReader {
+public:
+    // A reader that is the only one decodes straight into the region: its chunks come
+    // in file order, so each one starts where the last one ended.
+    ChunkReader(int fd, std::int64_t size, const Region& region, std::atomic<std::size_t>& used,
+                bool alone)
+        : fd_(fd), size_(size), region_(region), used_(used), alone_(alone)
+    {
+    }
+
+    void decode(std::int64_t k, Chunk& chunk)
+    {
+        const std::int64_t from = k * kChunkBytes;
+        const std::int64_t nominal = std::min(size_, from + kChunkBytes) - from;
+        std::int64_t got = fill(from, 0, std::min(size_ - from, nominal + kLookAhead), chunk);
+        if (got < 0)
+            return;
+        std::int64_t start = 0;
+        if (k > 0) {
+            while (start < nominal && !resynchronises(bytes_[std::size_t(start)]))
+                ++start;
+            if (start == nominal) {
+                chunk.byteFrom = chunk.byteTo = from + nominal;
+                return;
+            }
+        }
+        std::int64_t end = nominal;
+        for (;;) {
+            while (end < got && !resynchronises(bytes_[std::size_t(end)]))
+                ++end;
+            if (end < got || from + got == size_)
+                break;
+            got = fill(from, got, std::min(size_ - from - got, kLookAhead), chunk);
+            if (got < 0)
+                return;
+        }
+        const std::string_view run(reinterpret_cast<const char*>(bytes_.data()) + start,
+                                   static_cast<std::size_t>(end - start));
+        chunk.byteFrom = from + start;
+        chunk.byteTo = from + end;
+        if (alone_) {
+            chunk.at = used_.load(std::memory_order_relaxed);
+            chunk.chars = sjis::decodeJoined(run, region_.data() + chunk.at);
+            used_.store(chunk.at + chunk.chars, std::memory_order_relaxed);
+            return;
+        }
+        // Others decode at the same time: through a buffer, so the region stays packed.
+        if (scratch_.size() < run.size())
+            scratch_.resize(run.size());
+        chunk.chars = sjis::decodeJoined(run, scratch_.data());
+        chunk.at = used_.fetch_add(chunk.chars);
+        std::memcpy(region_.data() + chunk.at, scratch_.data(), chunk.chars * sizeof(char16_t));
+    }
+
+private:
+    // Appends count bytes from from + have to the buffer; the new length, or -1 after
+    // marking the chunk.
+    std::int64_t fill(std::int64_t from, std::int64_t have, std::int64_t count, Chunk& chunk)
+    {
+        bytes_.resize(std::size_t(have + count));
+        const std::int64_t n = readAt(fd_, bytes_.data() + have, count, from + have);
+        if (n < 0) {
+            chunk.error = ChunkError::Failed;
+            chunk.errorNumber = errno;
+            return -1;
+        }
+        if (n < count) {
+            chunk.error = ChunkError::Changed;
+            return -1;
+        }
+        return have + count;
+    }
+
+    int fd_;
+    std::int64_t size_;
+    const Region& region_;
+    std::atomic<std::size_t>& used_;
+    bool alone_;
+    std::vector<unsigned char> bytes_;
+    std::vector<char16_t> scratch_;
+};
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ino == b.st_ino;
+}
+
+// Where a file's characters begin: a file whose first byte after its line ends is not
+// "<" is refused from its first bytes, before anything is decoded.
+std::optional<Refusal> checkFirstByte(int fd, std::int64_t size)
+{
+    unsigned char head[4096];
+    const std::int64_t n = readAt(fd, head, std::min<std::int64_t>(size, sizeof head), 0);
+    if (n < 0)
+        return withDetail("ファイルを読めません", errno);
+    for (std::int64_t i = 0; i < n; ++i) {
+        if (head[i] == '\r' || head[i] == '\n')
+            continue;
+        if (head[i] != '<')
+            return Refusal("先頭がタグではありません");
+        break;
+    }
+    return std::nullopt;
+}
+
+// The decoded text as the scan saw it: chunk after chunk in file order.
+struct TextPiece {
+    std::int64_t textFrom;  // position in the joined text
+    std::size_t at;         // unit in the region
+    std::size_t chars;
+};
+
+// Copies the listed segments out of the region into a string of exactly their size.
+std::u16string gatherSegments(const std::vector<SegmentSpan>& spans,
+                              const std::vector<TextPiece>& pieces, const Region& region)
+{
+    std::size_t total = 0;
+    for (const SegmentSpan& s : spans)
+        total += static_cast<std::size_t>(s.length);
+    std::u16string text;
+    text.reserve(total);
+    adviseHugePages(text.data(), total * sizeof(char16_t));
+
+    // Behind an in-order copy the pieces already passed are no longer needed.
+    const bool inOrder = spansInOrder(spans);
+    std::size_t pieceIndex = 0;
+    std::size_t released = 0;  // pieces whose pages went back
+    for (const SegmentSpan& s : spans) {
+        std::int64_t pos = s.from;
+        std::int64_t left = s.length;
+        if (!inOrder) {
+            const auto after = std::upper_bound(pieces.begin(), pieces.end(), pos,
+                [](std::int64_t p, const TextPiece& piece) { return p < piece.textFrom; });
+            pieceIndex = static_cast<std::size_t>(after - pieces.begin()) - 1;
+        }
+        while (left > 0) {
+            const TextPiece& piece = pieces[pieceIndex];
+            const std::int64_t into = pos - piece.textFrom;
+            const std::int64_t available = static_cast<std::int64_t>(piece.chars) - into;
+            if (available <= 0) {
+                ++pieceIndex;
+                continue;
+            }
+            const std::int64_t take = std::min(left, available);
+            text.append(region.data() + piece.at + static_cast<std::size_t>(into),
+                        static_cast<std::size_t>(take));
+            pos += take;
+            left -= take;
+        }
+        for (; inOrder && released < pieceIndex; ++released)
+            region.release(pieces[released].at, pieces[released].at + pieces[released].chars);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<Refusal> loadBook(const std::string& path, docstore& store,
+                                const ScanProgress& progress, std::vector<bool>* tags, int threads)
+{
+    // Non-blocking: a name swapped for a FIFO after any earlier check cannot hang here.
+    const FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.fd() < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return Refusal("ファイルがありません");
+        return withDetail("ファイルを開けません", errno);
+    }
+    struct stat before {};
+    if (::fstat(file.fd(), &before) != 0)
+        return withDetail("ファイルを開けません", errno);
+    // A folder, a pipe or a device is no book, and reading a pipe could block for ever.
+    if (!S_ISREG(before.st_mode))
+        return Refusal("普通のファイルではありません");
+    const std::int64_t size = before.st_size;
+    if (size > kMaxBookBytes)
+        return Refusal("ファイルが大きすぎます");
+    if (size == 0)
+        return Refusal("ファイルが空です");
+    if (auto r = checkFirstByte(file.fd(), size))
+        return r;
+
+    const Region region(static_cast<std::size_t>(size));
+    if (!region.data())
+        return Refusal("メモリが足りません");
+    const std::int64_t count = (size + kChunkBytes - 1) / kChunkBytes;
+    const std::unique_ptr<Chunk[]> chunks(new Chunk[static_cast<std::size_t>(count)]);
+    std::atomic<std::size_t> used{0};
+    std::atomic<std::int64_t> nextChunk{0};
+    std::atomic<std::int64_t> scannedChunks{0};
+    std::atomic<bool> stop{false};
+    int wanted = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    wanted = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, std::min<std::int64_t>(kMaxThreads, count)));
+    // Decoding runs at most kAheadBytes ahead of the scan, so that what the scan stops
+    // early (the end of the list) costs little, yet a thread the system holds back a
+    // moment does not stall the others.
+    const std::int64_t ahead = std::max<std::int64_t>(2 * wanted + 2, kAheadBytes / kChunkBytes);
+
+    // The next chunk to decode; -1 when there is none left, -2 when the decoding is as
+    // far ahead of the scan as it may be and wait is false.
+    auto claim = [&](bool wait) -> std::int64_t {
+        for (;;) {
+            if (stop.load(std::memory_order_relaxed))
+                return -1;
+            std::int64_t k = nextChunk.load();
+            if (k >= count)
+                return -1;
+            const std::int64_t scanned = scannedChunks.load();
+            if (k >= scanned + ahead) {
+                if (!wait)
+                    return -2;
+                scannedChunks.wait(scanned);
+                continue;
+            }
+            if (nextChunk.compare_exchange_weak(k, k + 1))
+                return k;
+        }
+    };
+    auto decode = [&](ChunkReader& reader, std::int64_t k) {
+        Chunk& chunk = chunks[static_cast<std::size_t>(k)];
+        reader.decode(k, chunk);
+        chunk.done.store(true, std::memory_order_release);
+        chunk.done.notify_all();
+    };
+
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < wanted; ++t)
+        helpers.emplace_back([&] {
+            ChunkReader reader(file.fd(), size, region, used, false);
+            for (std::int64_t k; (k = claim(true)) >= 0;)
+                decode(reader, k);
+        });
+
+    SegmentScanner scanner;
+    ProgressSteps steps(progress, size);
+    ChunkReader own(file.fd(), size, region, used, wanted == 1);
+    std::vector<TextPiece> pieces;
+    std::optional<Refusal> refusal;
+    bool changed = false;
+    bool reachedEnd = true;
+    // Scans a decoded chunk, fed in pieces that end where the next progress report
+    // falls, the byte position taken in proportion within the chunk.
+    auto scanChunk = [&](const Chunk& chunk) {
+        pieces.push_back({scanner.scanned(), chunk.at, chunk.chars});
+        const char16_t* text = region.data() + chunk.at;
+        const auto n = static_cast<std::int64_t>(chunk.chars);
+        const std::int64_t bytes = chunk.byteTo - chunk.byteFrom;
+        for (std::int64_t i = 0; i < n && !refusal && !scanner.settled();) {
+            std::int64_t to = n;
+            if (progress) {
+                const std::int64_t want = steps.next() - chunk.byteFrom;
+                if (want < bytes)
+                    to = std::clamp((want * n + bytes - 1) / bytes, i + 1, n);
+            }
+            refusal = scanner.feed(std::u16string_view(text + i, static_cast<std::size_t>(to - i)));
+            i = to;
+            steps.report(chunk.byteFrom + (i == n ? bytes : i * bytes / n));
+        }
+    };
+    for (std::int64_t k = 0; k < count && !refusal; ++k) {
+        if (scanner.settled()) {
+            reachedEnd = false;
+            break;
+        }
+        Chunk& chunk = chunks[static_cast<std::size_t>(k)];
+        while (!chunk.done.load(std::memory_order_acquire)) {
+            if (const std::int64_t next = claim(false); next >= 0)
+                decode(own, next);
+            else
+                chunk.done.wait(false, std::memory_order_acquire);
+        }
+        if (chunk.error == ChunkError::Changed) {
+            changed = true;
+            break;
+        }
+        if (chunk.error == ChunkError::Failed) {
+            refusal = withDetail("ファイルを読めません", chunk.errorNumber);
+            break;
+        }
+        if (chunk.chars != 0)
+            scanChunk(chunk);
+        scannedChunks.store(k + 1);
+        scannedChunks.notify_all();
+    }
+    stop = true;
+    scannedChunks.store(count + ahead);
+    scannedChunks.notify_all();
+    for (std::jthread& t : helpers)
+        t.join();
+    if (changed)
+        return Refusal("読んでいる間にファイルが変わりました");
+    if (refusal)
+        return refusal;
+    if (reachedEnd && !scanner.settled()) {
+        if (auto r = scanner.finish())
+            return r;
+    }
+    steps.report(size);
+
+    struct stat after {};
+    if (::fstat(file.fd(), &after) != 0 || !sameFile(before, after))
+        return Refusal("読んでいる間にファイルが変わりました");
+
+    LengthTable lengths{};
+    const std::vector<SegmentSpan>& spans = scanner.spans();
+    for (std::size_t k = 0; k < spans.size(); ++k)
+        lengths[k + 1] = static_cast<std::int16_t>(spans[k].length);
+    if (auto r = checkHead(lengths))
+        return r;
+
+    store.doctext = gatherSegments(spans, pieces, region);
+    store.doclen = lengths;
+    readHead(store);
+    if (tags) {
+        tags->clear();
+        for (const SegmentSpan& s : spans)
+            tags->push_back(s.tag);
+    }
+    return std::nullopt;
+}
+
+}  // namespace redadar

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+//
+// Only "<" and ">" need anything done, so the loop jumps from one to the next, eight
+// characters at a time where the processor has SSE2. A ">" that ends a piece decides
+// textstart only once the next piece shows whether "<" follows it.
+#include "segmentscan.h"
+
+#include "docstore.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace redadar {
+
+namespace {
+
+const char16_t* nextAngle(const char16_t* p, const char16_t* end)
+{
+#if defined(__SSE2__)
+    const __m128i lt = _mm_set1_epi16(u'<');
+    const __m128i gt = _mm_set1_epi16(u'>');
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)));
+        if (mask != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p == u'<' || *p == u'>')
+            return p;
+    return end;
+}
+
+}  // namespace
+
+std::optional<Refusal> SegmentScanner::store(std::int64_t from, std::int64_t length, bool tag)
+{
+    if (listEnded_)
+        return std::nullopt;
+    if (length == 0) {
+        // An empty tag ends the list.
+        listEnded_ = true;
+        return std::nullopt;
+    }
+    if (length > kMaxSegmentLength)
+        return Refusal("32767文字を超えるセグメントがあります");
+    if (spans_.size() >= static_cast<std::size_t>(kMaxSegments))
+        return Refusal("セグメントが10000を超えています");
+    spans_.push_back({from, length, tag});
+    return std::nullopt;
+}
+
+std::optional<Refusal> SegmentScanner::feed(std::u16string_view piece)
+{
+    if (piece.empty())
+        return std::nullopt;
+    const char16_t* const base = piece.data();
+    const char16_t* const end = base + piece.size();
+    const std::int64_t origin = position_;
+    if (origin == 0 && piece[0] != u'<')
+        return Refusal("先頭がタグではありません");
+    if (closePending_) {
+        closePending_ = false;
+        if (piece[0] != u'<')
+            textstart_ = origin;
+    }
+    for (const char16_t* p = nextAngle(base, end); p < end; p = nextAngle(p + 1, end)) {
+        const std::int64_t i = origin + (p - base);
+        const char16_t before = p > base ? p[-1] : previous_;
+        if (*p == u'<') {
+            tagstart_ = i + 1;
+            if (i > 0 && before != u'>') {
+                if (textstart_ < 0)
+                    return Refusal("タグの外に文字があります");
+                if (auto r = store(textstart_, i - textstart_, false))
+                    return r;
+            }
+        } else {
+            if (tagstart_ < 0)
+                return Refusal("先頭がタグではありません");
+            if (auto r = store(tagstart_, i - tagstart_, true))
+                return r;
+            if (p + 1 == end)
+                closePending_ = true;
+            else if (p[1] != u'<')
+                textstart_ = i + 1;
+        }
+    }
+    previous_ = end[-1];
+    position_ += static_cast<std::int64_t>(piece.size());
+    return std::nullopt;
+}
+
+std::optional<Refusal> SegmentScanner::finish()
+{
+    if (position_ == 0)
+        return Refusal("ファイルが空です");
+    if (closePending_) {
+        closePending_ = false;
+        textstart_ = position_;
+    }
+    return std::nullopt;
+}
+
+bool spansInOrder(const std::vector<SegmentSpan>& spans)
+{
+    std::int64_t end = 0;
+    for (const SegmentSpan& s : spans) {
+        if (s.from < end)
+            return false;
+        end = s.from + s.length;
+    }
+    return true;
+}
+
+}  // namespace redadar

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace redadar {
+
+// A reason why a text or file is outside the format, short and in Japanese.
+using Refusal = std::string;
+
+// One listed segment as a run of the joined text.
+struct SegmentSpan {
+    std::int64_t from;
+    std::int64_t length;
+    bool tag;  // closed by ">" rather than by "<"
+};
+
+// The reader's character loop over the joined text, fed in pieces in order, so that a
+// file can be scanned while the rest of it is still being decoded.
+class SegmentScanner {
+public:
+    // Scans the next piece. After a refusal nothing more may be fed.
+    std::optional<Refusal> feed(std::u16string_view piece);
+    // Ends the text: refuses an empty one.
+    std::optional<Refusal> finish();
+
+    // Whether nothing that follows can change the list or refuse the text: the list
+    // has ended and a text run has begun, so the rest needs no scanning.
+    bool settled() const { return listEnded_ && textstart_ >= 0; }
+
+    std::int64_t scanned() const { return position_; }
+    const std::vector<SegmentSpan>& spans() const { return spans_; }
+    std::vector<SegmentSpan>& spans() { return spans_; }
+
+private:
+    std::optional<Refusal> store(std::int64_t from, std::int64_t length, bool tag);
+
+    std::vector<SegmentSpan> spans_;
+    std::int64_t position_ = 0;    // characters scanned so far
+    std::int64_t tagstart_ = -1;   // index after the last "<"
+    std::int64_t textstart_ = -1;  // index after the last ">" not followed by "<"
+    char16_t previous_ = 0;
+    bool closePending_ = false;    // the last piece ended with ">"
+    bool listEnded_ = false;
+};
+
+// Whether every span starts at or after the end of the one before, as in any book whose
+// text runs hold no ">": then the segments lie in the joined text in their own order.
+bool spansInOrder(const std::vector<SegmentSpan>& spans);
+
+}  // namespace redadar

@@ -1,0 +1,340 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+//
+// The file reader: the same book whatever the thread count, early refusals, exact
+// capacity, progress from the start, and files that change while they are read.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "document/bookread.h"
+#include "document/fileformat.h"
+#include "document/sjis.h"
+
+using namespace redadar;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir()
+    {
+        char name[] = "/tmp/redadar-bookread-XXXXXX";
+        path_ = mkdtemp(name) ? name : "";
+    }
+    ~TempDir()
+    {
+        if (!path_.empty())
+            std::system(("rm -rf '" + path_ + "'").c_str());
+    }
+    std::string file(const char* name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    ASSERT_EQ(std::fclose(f), 0);
+}
+
+const char kHeadLines[] =
+    "<Redadar Document 1.0>\r\n<head>\r\n<title=\"題\">\r\n<wrote\"作者\">\r\n<HMpages=\"1\">\r\n"
+    "<HMindex=\"0\">\r\n<DATE=\"2026/12/20\">\r\n</head>\r\n<index>\r\n";
+
+// Text-run bytes without "<" or ">": two-byte characters (some runs with no byte below 0x40
+// at all), ASCII, half-width katakana, invalid bytes, a lead byte before a line end, and
+// line ends of every kind inside the run.
+std::string runBytes(std::mt19937& random, std::size_t length)
+{
+    static const char* const pieces[] = {"\x82\xA0", "\x8A\xBF", "\x93\xFA\x96\x7B", "abc 123",
+                                         "\xB1\xB2", "\x80", "\xFD", "\x82\r\n", "\r", "\n",
+                                         "\x81\x40", "\xEA\xA4"};
+    std::string run;
+    if (random() % 4 == 0) {
+        // A long stretch where no chunk may start.
+        while (run.size() + 2 <= length)
+            run += "\x88\x9F";
+        return run;
+    }
+    while (run.size() < length)
+        run += pieces[random() % (sizeof pieces / sizeof *pieces)];
+    return run;
+}
+
+// A book of about the given size, its runs of random length up to 30000 bytes.
+std::string generatedBook(std::size_t bytes, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string book = kHeadLines;
+    while (book.size() < bytes) {
+        book += "<font color=\"#000000\" size=\"12\">\r\n";
+        book += runBytes(random, 1 + random() % 30000);
+        book += "\r\n</font>\r\n";
+    }
+    book += "</index>\r\n";
+    return book;
+}
+
+// The same book through the in-memory scan, the reference for the file reader.
+struct Reference {
+    std::optional<Refusal> refusal;
+    docstore store;
+    std::vector<bool> tags;
+};
+
+Reference reference(const std::string& bytes)
+{
+    Reference r;
+    std::u16string joined;
+    sjis::decodeJoined(bytes, joined);
+    r.refusal = scanBook(std::move(joined), r.store, {}, &r.tags);
+    return r;
+}
+
+void expectSameBook(const docstore& a, const docstore& b)
+{
+    EXPECT_EQ(a.doctext, b.doctext);
+    EXPECT_EQ(a.doclen, b.doclen);
+    EXPECT_EQ(a.hversion, b.hversion);
+    EXPECT_EQ(a.htitle, b.htitle);
+    EXPECT_EQ(a.hwrote, b.hwrote);
+    EXPECT_EQ(a.hpages, b.hpages);
+    EXPECT_EQ(a.hitems, b.hitems);
+    EXPECT_EQ(a.hdate, b.hdate);
+}
+
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+TEST(BookRead, EveryThreadCountReadsTheBookTheInMemoryScanReads)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::string tail = generatedBook(300'000, 7);
+    tail.resize(tail.size() - 10);  // no closing marker
+    const Case cases[] = {
+        {"several chunks", generatedBook(3'000'000, 1)},
+        {"another", generatedBook(1'500'000, 2)},
+        // ">" inside text runs makes tags that repeat earlier text, across chunks too.
+        {"stray closers", [] {
+             std::string b = generatedBook(1'000'000, 3);
+             for (std::size_t at = 5000; at < b.size(); at += 70'001)
+                 if (b[at] != '<' && b[at] != '>')
+                     b[at] = '>';
+             return b;
+         }()},
+        // After the list's end a stretch longer than a chunk where no chunk can start.
+        {"stretch after the end",
+         tail + "<>x" + [] {
+             std::string s;
+             while (s.size() < 900'000)
+                 s += "\x88\x9F";
+             return s;
+         }()},
+        // Within the list, and longer than decoding may run ahead of the scan: a segment
+        // too long, refused alike.
+        {"stretch in the list", tail + [] {
+             std::string s;
+             while (s.size() < 17'000'000)
+                 s += "\x88\x9F";
+             return s;
+         }() + "<x>"},
+        {"text first", "\r\n\r\nabc" + generatedBook(600'000, 4)},
+        {"small", std::string(kHeadLines) + "</index>"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir.file("book.fln");
+        writeFile(path, c.bytes);
+        const Reference expected = reference(c.bytes);
+        for (int threads : {1, 2, 3, 8}) {
+            docstore store;
+            std::vector<bool> tags;
+            const auto refusal = loadBook(path, store, {}, &tags, threads);
+            ASSERT_EQ(refusal.has_value(), expected.refusal.has_value()) << c.name << " " << threads;
+            if (refusal) {
+                EXPECT_EQ(*refusal, *expected.refusal) << c.name;
+                EXPECT_TRUE(store.doctext.empty());
+                continue;
+            }
+            SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+            expectSameBook(store, expected.store);
+            EXPECT_EQ(tags, expected.tags);
+            EXPECT_EQ(store.doctext.capacity(), store.doctext.size());
+        }
+    }
+}
+
+TEST(BookRead, AFileThatIsNoBookIsRefusedFromItsFirstBytes)
+{
+    // A gigabyte of zero bytes (a sparse file): decoding it all would take gigabytes.
+    TempDir dir;
+    const std::string path = dir.file("zeros.fln");
+    writeFile(path, "");
+    ASSERT_EQ(truncate(path.c_str(), off_t(1) << 30), 0);
+    const long before = peakKilobytes();
+    docstore store;
+    const auto refusal = loadBook(path, store);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(*refusal, "先頭がタグではありません");
+    EXPECT_LT(peakKilobytes() - before, 64 * 1024);
+}
+
+TEST(BookRead, ASmallBookBeforeAGigabyteOfOtherBytesHoldsOnlyItsText)
+{
+    TempDir dir;
+    const std::string path = dir.file("tail.fln");
+    const std::string book = std::string(kHeadLines) + "<font>\r\n本文\r\n</font>\r\n</index>\r\n<>\r\n";
+    writeFile(path, book);
+    ASSERT_EQ(truncate(path.c_str(), off_t(1000) << 20), 0);
+    const long before = peakKilobytes();
+    std::vector<std::int64_t> positions;
+    docstore store;
+    const auto refusal = loadBook(path, store, [&](std::int64_t p, std::int64_t) { positions.push_back(p); });
+    ASSERT_FALSE(refusal) << *refusal;
+    EXPECT_EQ(segmentCount(store.doclen), 13);
+    EXPECT_EQ(store.doctext.capacity(), store.doctext.size());
+    EXPECT_LT(peakKilobytes() - before, 64 * 1024);
+    // The bar still reaches its end.
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back(), std::int64_t(1000) << 20);
+}
+
+TEST(BookRead, ProgressStartsAtOnceAndCountsTheFileOnTheCallingThread)
+{
+    TempDir dir;
+    const std::string path = dir.file("book.fln");
+    const std::string bytes = generatedBook(8'000'000, 5);
+    writeFile(path, bytes);
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    for (int threads : {1, 4}) {
+        std::vector<std::int64_t> positions;
+        bool otherThread = false;
+        const auto caller = std::this_thread::get_id();
+        docstore store;
+        ASSERT_FALSE(loadBook(path, store, [&](std::int64_t p, std::int64_t total) {
+            EXPECT_EQ(total, size);
+            otherThread = otherThread || std::this_thread::get_id() != caller;
+            positions.push_back(p);
+        }, nullptr, threads));
+        EXPECT_FALSE(otherThread);
+        ASSERT_GE(positions.size(), 3736u);
+        // Within the first percent, not after the decode.
+        EXPECT_LE(positions.front(), size / 100);
+        for (std::size_t i = 1; i < positions.size(); ++i)
+            ASSERT_GT(positions[i], positions[i - 1]);
+        EXPECT_EQ(positions.back(), size);
+        // No percentage or bar width of the loading window's track is skipped.
+        std::set<std::int64_t> percents, twips;
+        for (std::int64_t p : positions) {
+            percents.insert(100 * p / size);
+            twips.insert(p * 3735 / size);
+        }
+        EXPECT_EQ(percents.size(), 101u);
+        EXPECT_EQ(twips.size(), 3736u);
+    }
+}
+
+TEST(BookRead, ABookTruncatedDuringTheOpenIsRefusedAndTheStoreKept)
+{
+    TempDir dir;
+    const std::string path = dir.file("book.fln");
+    const std::string bytes = generatedBook(12'000'000, 6);
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    docstore filled;
+    writeFile(path, std::string(kHeadLines) + "</index>");
+    ASSERT_FALSE(loadBook(path, filled));
+    for (int threads : {1, 4}) {
+        for (double moment : {0.0, 0.01, 0.3, 0.7, 0.99}) {
+            writeFile(path, bytes);
+            bool cut = false;
+            docstore store = filled;
+            const auto refusal = loadBook(path, store, [&](std::int64_t p, std::int64_t) {
+                if (!cut && p >= moment * double(size)) {
+                    cut = true;
+                    ASSERT_EQ(truncate(path.c_str(), size / 3), 0);
+                }
+            }, nullptr, threads);
+            ASSERT_TRUE(cut);
+            ASSERT_TRUE(refusal.has_value()) << moment;
+            EXPECT_EQ(*refusal, "読んでいる間にファイルが変わりました") << moment;
+            expectSameBook(store, filled);
+        }
+    }
+}
+
+TEST(BookRead, ABookChangedByAnotherProcessAtAnyMomentNeverKillsTheReader)
+{
+    TempDir dir;
+    const std::string path = dir.file("book.fln");
+    const std::string bytes = generatedBook(12'000'000, 8);
+    std::string rewritten = bytes;
+    for (std::size_t at = 100'000; at < rewritten.size(); at += 100'000)
+        if (rewritten[at] == '\x82')
+            rewritten[at] = '\x83';
+    const Reference before = reference(bytes);
+    const Reference after = reference(rewritten);
+    ASSERT_FALSE(before.refusal);
+    ASSERT_FALSE(after.refusal);
+
+    // The reads run in a child, so that a signal shows as the child's end.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int bad = 0;
+        for (int round = 0; round < 24; ++round) {
+            writeFile(path, bytes);
+            const auto delay = std::chrono::microseconds(round % 12 == 0 ? 0 : 250 << (round % 12));
+            const bool truncating = round < 12;
+            std::thread changer([&] {
+                std::this_thread::sleep_for(delay);
+                if (truncating) {
+                    (void)truncate(path.c_str(), off_t(bytes.size() / 2));
+                } else {
+                    const int fd = open(path.c_str(), O_WRONLY);
+                    (void)pwrite(fd, rewritten.data(), rewritten.size(), 0);
+                    close(fd);
+                }
+            });
+            docstore store;
+            store.htitle = u"前の本";
+            const auto refusal = loadBook(path, store, {}, nullptr, 1 + round % 4);
+            changer.join();
+            if (refusal) {
+                bad += store.htitle != u"前の本" || !store.doctext.empty();
+            } else {
+                bad += store.doctext != before.store.doctext && store.doctext != after.store.doctext;
+            }
+        }
+        _exit(bad == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
