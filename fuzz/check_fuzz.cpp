@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sjis::decodeJoined(std::string_view(reinterpret_cast<const char*>(data), size), joined);
     docstore store;
     std::vector<bool> tags;
-    if (scanBook(std::move(joined), store, {}, kTrackWidth, &tags))
+    if (scanBook(std::move(joined), store, {}, &tags))
         return 0;
     store.docdir = BookFolder::get().docdir().toStdU16String();
     const int count = segmentCount(store.doclen);
