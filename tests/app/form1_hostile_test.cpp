@@ -11,7 +11,7 @@
 
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 using HostileTest = WindowTest;
@@ -101,4 +101,4 @@ TEST_F(HostileTest, AUtf8BookWithAByteOrderMarkIsRefusedWithAReason)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

@@ -14,11 +14,11 @@
 #include <memory>
 #include <thread>
 
-#include "guiapp.h"
+
+namespace redadar::test {
 
 PictureFolder::PictureFolder()
 {
-    ensureGuiApp();
     QDir root(root_.path());
     root.mkpath("book/sub");
     root.mkpath("book/dir.bmp");
@@ -98,3 +98,5 @@ redadar::view::Drawing drawingOf(std::vector<redadar::view::DrawOp> ops, std::in
     d.ops = std::move(ops);
     return d;
 }
+
+}  // namespace redadar::test

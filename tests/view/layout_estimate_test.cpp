@@ -14,10 +14,10 @@
 namespace redadar::view {
 namespace {
 
-using testing::fontTag;
-using testing::imageTag;
-using testing::pageOf;
-using testing::Segments;
+using test::fontTag;
+using test::imageTag;
+using test::pageOf;
+using test::Segments;
 
 Drawing lay(const Segments& segments, const ViewMeasures& measures = {}) {
     const auto page = pageOf(segments);
