@@ -12,7 +12,7 @@
 #include "app/picturestrip.h"
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 QString nameOf(QObject* object)
@@ -239,4 +239,4 @@ TEST_F(AccessibilityTest, ViewReadsThePagesTextLineByLine)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

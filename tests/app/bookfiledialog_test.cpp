@@ -20,7 +20,7 @@
 #include "app/commondialog.h"
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 using app::BookFileDialog;
@@ -251,4 +251,4 @@ TEST(BookFileDialog, TheQuestionKeepsTheFileOnEscape)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

@@ -15,7 +15,7 @@
 #include "app/commondialog.h"
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 using app::CommonDialog;
@@ -131,4 +131,4 @@ TEST(CommonDialog, WithoutAnAnswererAPersonEndsTheDialog)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

@@ -25,7 +25,7 @@
 // The program on a real X display, run once with no window manager and once under
 // openbox: what a window manager reads from its windows, which window is active,
 // and where real key presses go.
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 using x11::Window;
@@ -282,4 +282,4 @@ TEST_F(Desktop, RestoringTheMinimisedWindowLaysThePageOut)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

@@ -11,7 +11,7 @@
 #include "dialogs/form2.h"
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 class AuthoringTest : public WindowTest {
@@ -136,4 +136,4 @@ TEST_F(AuthoringTest, RefusedCharactersNeverReachTheFile)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

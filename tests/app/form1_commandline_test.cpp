@@ -9,7 +9,7 @@
 #include "dialogs/form4.h"
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 // Counts the loading windows that are shown anywhere in the program.
@@ -130,4 +130,4 @@ TEST_F(CommandLineStart, WithoutABookTheStartIsUnchanged)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

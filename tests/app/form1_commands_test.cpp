@@ -10,7 +10,7 @@
 #include "dialogs/dialoglifecycle.h"
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 using CommandTest = WindowTest;
@@ -311,4 +311,4 @@ TEST_F(CommandTest, CloseBoxEndsAfterACancelledHeadEditor)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

@@ -12,7 +12,7 @@
 #include "view/layout.h"
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 constexpr int kWait = 5000;  // ms, for the window system to report a change
@@ -138,4 +138,4 @@ TEST_F(DesktopTest, RestoringFromMinimisedLaysThePageOutAgain)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

@@ -9,7 +9,7 @@
 
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 using Pointer = app::Form1::Pointer;
@@ -125,4 +125,4 @@ TEST_F(FeedbackTest, LongStatusTextsShowTheirStart)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

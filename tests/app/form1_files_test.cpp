@@ -15,7 +15,7 @@
 #include "document/docstore.h"
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 using FilesTest = WindowTest;
@@ -274,4 +274,4 @@ TEST_F(FilesTest, AWriteThatFailsShowsTheSystemsReasonAndKeepsTheBook)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

@@ -16,7 +16,7 @@
 
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 using HostileTest = WindowTest;
@@ -158,4 +158,4 @@ TEST_F(HostileTest, ABookCutShortWhileItOpensIsRefusedAndTheBookInMemoryKept)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

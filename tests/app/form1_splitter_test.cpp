@@ -9,7 +9,7 @@
 
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 using Pointer = app::Form1::Pointer;
@@ -221,4 +221,4 @@ TEST_F(SplitterTest, TitleStaysUntilThePointerMovesOverTheView)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

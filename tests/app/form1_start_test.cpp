@@ -12,7 +12,7 @@
 #include "app/picturestrip.h"
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 using StartTest = WindowTest;
@@ -197,4 +197,4 @@ TEST_F(StartTest, StripPicturesHaveTheirSizesAndButtonEdges)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

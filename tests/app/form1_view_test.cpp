@@ -12,7 +12,7 @@
 #include "app/picturestrip.h"
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 class ViewTest : public WindowTest {
@@ -151,7 +151,7 @@ TEST_F(ViewTest, DraggedThumbRecopiesTheBandAtEveryMoveWithoutLayout)
     const int visuals = form->visualCount();
     const int shadows = form->shadowCount();
 
-    const QPoint grip = redadar::testsupport::thumbRect(bar()).center();
+    const QPoint grip = redadar::test::thumbRect(bar()).center();
     QTest::mousePress(bar(), Qt::LeftButton, {}, grip);
     int moves = 0;
     int lastPosition = bar()->sliderPosition();
@@ -181,4 +181,4 @@ TEST_F(ViewTest, VisualLowersAValueAboveTheNewMaximum)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

@@ -15,7 +15,7 @@
 #include "document/docstore.h"
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 QStringList filesUnder(const QString& folder)
@@ -87,4 +87,4 @@ TEST(NoSettings, ShowingTheDialogsAndSavingWritesOnlyTheBook)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

@@ -21,7 +21,7 @@
 #include "view/layout.h"
 #include "windowtest.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
@@ -216,4 +216,4 @@ TEST_F(ScreenChange, APagePaintedBeforeTheFirstShowingIsPaintedAgainForItsScreen
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

@@ -15,7 +15,7 @@
 #include "app/picturestrip.h"
 #include "document/docstore.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 // The real window on a real X display: open the sample book through the menu, turn
@@ -67,4 +67,4 @@ TEST(RealWindow, OpensTheSampleAndTurnsAPage)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

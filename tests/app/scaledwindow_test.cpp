@@ -13,7 +13,7 @@
 #include "app/pictureview.h"
 #include "document/docstore.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 namespace {
 
 TEST(ScaledWindow, LiesOnTheScreenWithItsFrameAndPaintsFinely)
@@ -41,4 +41,4 @@ TEST(ScaledWindow, LiesOnTheScreenWithItsFrameAndPaintsFinely)
 }
 
 }  // namespace
-}  // namespace redadar::apptest
+}  // namespace redadar::test

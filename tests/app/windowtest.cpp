@@ -9,7 +9,7 @@
 
 #include "app/pictureview.h"
 
-namespace redadar::apptest {
+namespace redadar::test {
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -100,4 +100,4 @@ QImage WindowTest::viewBand() const
     return child<app::PictureView>("Picture1")->band();
 }
 
-}  // namespace redadar::apptest
+}  // namespace redadar::test

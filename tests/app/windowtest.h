@@ -15,24 +15,16 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <vector>
 
 #include "app/form1.h"
 #include "document/docstore.h"
+#include "tests/support/print.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/widgets.h"
 
-// Readable failure messages for texts and lists of texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+namespace redadar::test {
 
-namespace redadar::apptest {
-
-using testsupport::fixturePath;
-using testsupport::readBytes;
-using testsupport::samplePath;
 void writeBytes(const QString& path, const QByteArray& bytes);
 
 // A book file's bytes: the lines, each ended by CR LF.
@@ -64,9 +56,7 @@ protected:
     template <class W>
     W* child(const char* name) const
     {
-        W* widget = form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
+        return test::child<W>(form.get(), name);
     }
     QAction* action(const char* name) const;
     QString fieldText(const char* name) const;
@@ -92,4 +82,4 @@ private:
     std::size_t nextAnswer_ = 0;
 };
 
-}  // namespace redadar::apptest
+}  // namespace redadar::test

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-namespace redadar::apptest::x11 {
+namespace redadar::test::x11 {
 
 namespace {
 
@@ -212,4 +212,4 @@ bool xdotool(const QStringList& arguments)
            process.exitCode() == 0;
 }
 
-}  // namespace redadar::apptest::x11
+}  // namespace redadar::test::x11

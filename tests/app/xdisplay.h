@@ -19,7 +19,7 @@ struct xcb_connection_t;
 // What the X server holds about windows, as a window manager reads it: titles,
 // hints, frames and the active window. A connection of its own, so reading never
 // disturbs the program's own event handling.
-namespace redadar::apptest::x11 {
+namespace redadar::test::x11 {
 
 using Window = std::uint32_t;
 
@@ -89,4 +89,4 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Real input through the X server (XTEST), to whatever window has the focus.
 bool xdotool(const QStringList& arguments);
 
-}  // namespace redadar::apptest::x11
+}  // namespace redadar::test::x11

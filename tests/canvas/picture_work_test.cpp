@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "guiapp.h"
 #include "pictures.h"
 #include "view/canvas.h"
 
+using namespace redadar::test;
 using namespace redadar::view;
 
 namespace {
@@ -44,7 +44,6 @@ protected:
 
     void SetUp() override
     {
-        ensureGuiApp();
         docdir = root.filePath("book") + '/';
         QDir(root.path()).mkpath("book/sub");
         for (int i = 0; i < 10000; ++i)
@@ -93,7 +92,6 @@ TEST_F(LargeFolder, ThousandsOfMissingNamesListEachFolderOnce)
 TEST(PictureReader, DecodesNothingTheBudgetCannotHold)
 {
     QTemporaryDir dir;
-    ensureGuiApp();
     const struct {
         qint64 budget;
         int side;
@@ -131,7 +129,6 @@ TEST(PictureReader, DecodesNothingTheBudgetCannotHold)
 TEST(PageCanvasPictures, ThreeHundredPictureBombsDecodeNoMoreThanTheBudget)
 {
     QTemporaryDir dir;
-    ensureGuiApp();
     const QByteArray png = flatPng(4000, 4000);
     std::vector<TestOp> ops;
     for (int i = 0; i < 300; ++i) {

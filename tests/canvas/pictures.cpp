@@ -14,11 +14,11 @@
 #include <memory>
 #include <thread>
 
-#include "guiapp.h"
+
+namespace redadar::test {
 
 PictureFolder::PictureFolder()
 {
-    ensureGuiApp();
     QDir root(root_.path());
     root.mkpath("book/sub");
     root.mkpath("book/dir.bmp");
@@ -106,3 +106,5 @@ redadar::view::Drawing drawingOf(const std::vector<TestOp>& ops, std::int64_t in
     d.ownedText = std::move(text);
     return d;
 }
+
+}  // namespace redadar::test

@@ -11,6 +11,8 @@
 
 #include "view/layout.h"
 
+namespace redadar::test {
+
 // A book folder with pictures of every kind a page may name:
 //   book/garden.bmp      40 x 30 pattern        book/Mixed.BMP      the same pattern
 //   book/sub/Leaf.bmp    20 x 10 pattern        book/dir.bmp/       a folder
@@ -47,3 +49,5 @@ TestOp imageOp(double x, double y, std::int64_t w, std::int64_t h, std::u16strin
 // A drawing with the given canvas inner size.
 redadar::view::Drawing drawingOf(const std::vector<TestOp>& ops, std::int64_t innerHeight,
                                  int innerWidth = 401);
+
+}  // namespace redadar::test

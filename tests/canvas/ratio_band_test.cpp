@@ -9,6 +9,7 @@
 #include "pictures.h"
 #include "view/canvas.h"
 
+using namespace redadar::test;
 using namespace redadar::view;
 
 namespace {

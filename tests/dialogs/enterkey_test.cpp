@@ -15,10 +15,11 @@
 #include "dialogs/form3.h"
 #include "dialogs/form6.h"
 #include "document/docstore.h"
-#include "support.h"
+#include "tests/support/widgets.h"
 
 using namespace redadar;
 using namespace redadar::dialogs;
+using namespace redadar::test;
 
 namespace {
 

@@ -12,9 +12,10 @@
 #include "dialogs/dialoglifecycle.h"
 #include "dialogs/form6.h"
 #include "dialogs/shapewidget.h"
-#include "support.h"
+#include "tests/support/widgets.h"
 
 using namespace redadar::dialogs;
+using namespace redadar::test;
 
 namespace {
 
@@ -191,7 +192,7 @@ TEST_F(ColourMixer, DraggingTheThumbUpdatesWhileItMoves)
     Form6* form = slot.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     QScrollBar* green = slider(form, 2);
-    const QPoint start = redadar::testsupport::thumbRect(green).center();
+    const QPoint start = redadar::test::thumbRect(green).center();
     QTest::mousePress(green, Qt::LeftButton, Qt::NoModifier, start);
     ASSERT_TRUE(green->isSliderDown());
 

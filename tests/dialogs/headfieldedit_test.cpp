@@ -11,10 +11,11 @@
 #include "dialogs/form2.h"
 #include "dialogs/headfieldedit.h"
 #include "document/docstore.h"
-#include "support.h"
+#include "tests/support/widgets.h"
 
 using namespace redadar;
 using namespace redadar::dialogs;
+using namespace redadar::test;
 
 namespace {
 

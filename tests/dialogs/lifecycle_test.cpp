@@ -12,10 +12,11 @@
 #include "dialogs/form5.h"
 #include "dialogs/form6.h"
 #include "document/docstore.h"
-#include "support.h"
+#include "tests/support/widgets.h"
 
 using namespace redadar;
 using namespace redadar::dialogs;
+using namespace redadar::test;
 
 namespace {
 

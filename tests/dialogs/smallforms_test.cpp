@@ -13,9 +13,10 @@
 #include "dialogs/form4.h"
 #include "dialogs/form5.h"
 #include "dialogs/shapewidget.h"
-#include "support.h"
+#include "tests/support/widgets.h"
 
 using namespace redadar::dialogs;
+using namespace redadar::test;
 
 namespace {
 

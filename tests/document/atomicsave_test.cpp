@@ -21,7 +21,7 @@
 #include "tests/support/testfiles.h"
 
 using namespace redadar;
-using redadar::testsupport::readBytes;
+using redadar::test::readBytes;
 
 namespace {
 
@@ -138,11 +138,11 @@ int inChild(const std::function<void()>& save)
 
 TEST(AtomicSave, AFullDiskFailsWithTheSystemsReasonAndKeepsTheBook)
 {
-    testsupport::SmallTmpfs disk;
+    test::SmallTmpfs disk;
     if (!disk.mounted())
         GTEST_SKIP() << disk.why();
     const QString book = disk.filePath("book.fln");
-    const QByteArray original = readBytes(testsupport::fixturePath("example.fln"));
+    const QByteArray original = readBytes(test::fixturePath("example.fln"));
     writeAll(book, original);
     ASSERT_TRUE(disk.fill());
 

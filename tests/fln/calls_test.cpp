@@ -12,6 +12,8 @@
 #include "runfln.h"
 #include "tests/support/fulldisk.h"
 
+using namespace redadar::test;
+
 TEST(FlnResave, WritesTheWritersLayoutBackByteForByte)
 {
     QTemporaryDir dir;
@@ -36,7 +38,7 @@ TEST(FlnResave, AnUnwritablePlaceFailsWithItsReason)
 
 TEST(FlnResave, ADiskWithNoSpaceLeftExitsOneAndKeepsTheBook)
 {
-    redadar::testsupport::SmallTmpfs disk;
+    redadar::test::SmallTmpfs disk;
     if (!disk.mounted())
         GTEST_SKIP() << disk.why();
     const QString book = disk.filePath("book.fln");

@@ -13,6 +13,8 @@
 
 #include "runfln.h"
 
+using namespace redadar::test;
+
 namespace {
 
 // Each problem as "where: what", sorted, so that a list compares at a glance.

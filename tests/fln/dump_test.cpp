@@ -6,6 +6,8 @@
 
 #include "runfln.h"
 
+using namespace redadar::test;
+
 namespace {
 
 QJsonObject jsonOf(const QStringList& args)

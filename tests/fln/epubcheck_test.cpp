@@ -15,6 +15,8 @@
 #include "exportbooks.h"
 #include "runfln.h"
 
+using namespace redadar::test;
+
 namespace {
 
 // Every message of epubcheck's JSON report that is not merely informative.

@@ -8,7 +8,7 @@
 
 #include <zip.h>
 
-namespace epubfile {
+namespace redadar::test::epubfile {
 
 std::vector<Entry> entries(const QString& path)
 {
@@ -100,4 +100,4 @@ QString elementText(const QByteArray& xml, const QString& localName)
     return found.join(u'|');
 }
 
-}  // namespace epubfile
+}  // namespace redadar::test::epubfile

@@ -5,17 +5,12 @@
 #include <QByteArray>
 #include <QString>
 
-#include <ostream>
 #include <vector>
 
-// Readable texts in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "tests/support/print.h"
 
 // Reading an exported book back: its entries, and the blocks of a page's body.
-namespace epubfile {
+namespace redadar::test::epubfile {
 
 struct Entry {
     QString name;
@@ -46,4 +41,4 @@ std::vector<Block> blocks(const QByteArray& xhtml, QString* error);
 // joined with '|'.
 QString elementText(const QByteArray& xml, const QString& localName);
 
-}  // namespace epubfile
+}  // namespace redadar::test::epubfile

@@ -17,6 +17,8 @@
 #include "exportbooks.h"
 #include "runfln.h"
 
+using namespace redadar::test;
+
 namespace {
 
 using namespace Qt::Literals::StringLiterals;

@@ -10,7 +10,7 @@
 
 #include "document/sjis.h"
 
-namespace exportbooks {
+namespace redadar::test::exportbooks {
 
 QByteArray sjis(std::u16string_view text)
 {
@@ -165,4 +165,4 @@ QString bytesBook(const QDir& dir)
     })));
 }
 
-}  // namespace exportbooks
+}  // namespace redadar::test::exportbooks

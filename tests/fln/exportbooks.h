@@ -12,7 +12,7 @@
 
 // Small books for the export tests, written in the program's layout (one segment a
 // line, bare before "/font", CR LF). Each is made in its own folder under dir.
-namespace exportbooks {
+namespace redadar::test::exportbooks {
 
 // A segment in Shift-JIS; raw bytes can be appended to it.
 QByteArray sjis(std::u16string_view text);
@@ -38,4 +38,4 @@ QString stylesBook(const QDir& dir);    // alignments, sizes, colours, escapes, 
 QString emptyPagesBook(const QDir& dir);  // empty index and page, unmarked pages, no head
 QString bytesBook(const QDir& dir);     // undecodable bytes, a control character
 
-}  // namespace exportbooks
+}  // namespace redadar::test::exportbooks

@@ -8,6 +8,8 @@
 
 #include "runfln.h"
 
+using namespace redadar::test;
+
 namespace {
 
 struct ShellRun {

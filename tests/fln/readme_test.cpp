@@ -4,6 +4,8 @@
 
 #include "runfln.h"
 
+using namespace redadar::test;
+
 // The README shows what `fln check` prints for the broken fixture; it must stay true.
 TEST(FlnReadme, TheCheckExampleIsTheRealOutput)
 {

@@ -8,6 +8,8 @@
 
 #include "runfln.h"
 
+using namespace redadar::test;
+
 namespace {
 
 bool allWhite(const QImage& image, const QRect& area)

@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QProcess>
 
+namespace redadar::test {
+
 QJsonObject FlnRun::json() const
 {
     return QJsonDocument::fromJson(out).object();
@@ -27,3 +29,4 @@ FlnRun runFln(const QStringList& args)
     return run;
 }
 
+}  // namespace redadar::test

@@ -9,6 +9,8 @@
 
 #include "tests/support/testfiles.h"
 
+namespace redadar::test {
+
 // What one run of the fln program gave back.
 struct FlnRun {
     int exitCode = -1;
@@ -19,6 +21,4 @@ struct FlnRun {
 
 FlnRun runFln(const QStringList& args);
 
-using redadar::testsupport::fixturePath;
-using redadar::testsupport::readBytes;
-using redadar::testsupport::samplePath;
+}  // namespace redadar::test

@@ -10,6 +10,8 @@
 #include "exportbooks.h"
 #include "runfln.h"
 
+using namespace redadar::test;
+
 namespace {
 
 using namespace Qt::Literals::StringLiterals;

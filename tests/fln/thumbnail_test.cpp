@@ -10,6 +10,8 @@
 
 #include "runfln.h"
 
+using namespace redadar::test;
+
 namespace {
 
 // The mean difference per channel of two images of one size, 0 to 255.

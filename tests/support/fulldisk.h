@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-namespace redadar::testsupport {
+namespace redadar::test {
 
 // A tiny tmpfs mounted in a temporary folder, for saves on a real full disk. Mounting
 // needs root (or the right capability); where it is refused, mounted() is false and
@@ -68,4 +68,4 @@ private:
     std::string why_;
 };
 
-}  // namespace redadar::testsupport
+}  // namespace redadar::test

@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 
-namespace redadar::testsupport {
+namespace redadar::test {
 
 // Where a scroll bar's thumb is drawn, in the bar's coordinates: the place a user grips.
 inline QRect thumbRect(const QScrollBar* bar)
@@ -28,4 +28,4 @@ inline QRect thumbRect(const QScrollBar* bar)
                                         bar);
 }
 
-}  // namespace redadar::testsupport
+}  // namespace redadar::test

@@ -7,7 +7,7 @@
 #include <QString>
 
 // Paths of the test fixtures and the sample book, and a whole file's bytes.
-namespace redadar::testsupport {
+namespace redadar::test {
 
 inline QString fixturePath(const char* name)
 {
@@ -26,4 +26,4 @@ inline QByteArray readBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-}  // namespace redadar::testsupport
+}  // namespace redadar::test

@@ -10,10 +10,10 @@
 namespace redadar::view {
 namespace {
 
-using testing::alignTag;
-using testing::fontTag;
-using testing::imageTag;
-using testing::pageOf;
+using test::alignTag;
+using test::fontTag;
+using test::imageTag;
+using test::pageOf;
 
 TEST(LayoutElements, EachPictureAndTextElementWithItsAlignmentRunAndOperations) {
     // 60 one-byte characters at size 12 (K = 49 on the default canvas): two lines.

@@ -14,10 +14,10 @@
 namespace redadar::view {
 namespace {
 
-using testing::fontTag;
-using testing::imageTag;
-using testing::pageOf;
-using testing::Segments;
+using test::fontTag;
+using test::imageTag;
+using test::pageOf;
+using test::Segments;
 
 // The page lives only here: the drawing keeps its own copy of the text.
 Drawing lay(const Segments& segments, const ViewMeasures& measures = {}) {

@@ -12,11 +12,11 @@
 namespace redadar::view {
 namespace {
 
-using testing::alignTag;
-using testing::fontTag;
-using testing::imageTag;
-using testing::pageOf;
-using testing::Segments;
+using test::alignTag;
+using test::fontTag;
+using test::imageTag;
+using test::pageOf;
+using test::Segments;
 
 // Canvas outer width 399: at size 12 (u = 8) a line holds K = 48 bytes.
 constexpr ViewMeasures kNarrow{399, 395, 255};

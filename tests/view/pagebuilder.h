@@ -9,7 +9,7 @@
 #include "document/docstore.h"
 
 // Stores and pages for the view tests, built from lists of segments.
-namespace redadar::testing {
+namespace redadar::test {
 
 using Segments = std::vector<std::u16string>;
 
@@ -55,4 +55,4 @@ inline std::u16string imageTag(std::u16string_view name, std::u16string_view hei
            u"\" width=\"" + std::u16string(width) + u"\"";
 }
 
-}  // namespace redadar::testing
+}  // namespace redadar::test

@@ -12,8 +12,8 @@
 namespace redadar::view {
 namespace {
 
-using testing::documentOf;
-using testing::Segments;
+using test::documentOf;
+using test::Segments;
 
 std::vector<int> listedLengths(const LengthTable& lengths) {
     std::vector<int> out;

@@ -9,11 +9,11 @@
 namespace redadar::view {
 namespace {
 
-using testing::alignTag;
-using testing::fontTag;
-using testing::imageTag;
-using testing::pageOf;
-using testing::Segments;
+using test::alignTag;
+using test::fontTag;
+using test::imageTag;
+using test::pageOf;
+using test::Segments;
 
 std::u16string textOf(const Segments& segments)
 {

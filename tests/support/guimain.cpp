@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-int main(int argc, char** argv)
+// Widgets, fonts and picture readers need an application before any test runs. Test
+// discovery at build time runs this program without CTest's environment, so without a
+// platform named it runs offscreen.
+int main(int argc, char* argv[])
 {
-    // Test discovery runs this program without the test environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

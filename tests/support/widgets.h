@@ -3,25 +3,17 @@
 #pragma once
 
 #include <QApplication>
-#include <QColor>
 #include <QMargins>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include "tests/support/print.h"
 
-inline void PrintTo(const QColor& color, std::ostream* out)
-{
-    *out << "rgb(" << color.red() << ", " << color.green() << ", " << color.blue() << ")";
-}
+namespace redadar::test {
 
 // Runs the deletions that deleteLater queued, as the event loop would.
 inline void flushDeletes()
@@ -29,6 +21,7 @@ inline void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The named child of parent; a failed expectation, not a crash, when it is missing.
 template <class Widget>
 Widget* child(const QWidget* parent, const char* name)
 {
@@ -86,3 +79,5 @@ inline std::vector<QString> tabChain(int steps)
     }
     return names;
 }
+
+}  // namespace redadar::test
