@@ -19,6 +19,7 @@
 #include "app/picturestrip.h"
 #include "app/screenfit.h"
 #include "app/windowframe.h"
+#include "document/qtext.h"
 #include "view/pagetext.h"
 
 #include "icons/form1_32.xpm"
@@ -137,7 +138,7 @@ void Form1::createControls()
     connect(Picture1, &PictureView::pixelRatioChanged, this,
             [this] { shadow(VScroll1->value()); });
     Picture1->setTextSource(
-        [this] { return QString::fromStdU16String(view::pageText(Picture3.drawing())); });
+        [this] { return toQString(view::pageText(Picture3.drawing())); });
 
     Text1 = new QPlainTextEdit(area_);
     Text1->setObjectName(QStringLiteral("Text1"));

@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "dialogs/headfieldedit.h"
-#include "dialogs/qtext.h"
 #include "dialogs/twips.h"
 #include "document/docstore.h"
+#include "document/qtext.h"
 
 namespace redadar::dialogs {
 

@@ -43,6 +43,7 @@
 #include <unordered_map>
 
 #include "document/numbers.h"
+#include "document/qtext.h"
 
 namespace redadar::view {
 
@@ -82,11 +83,6 @@ std::int64_t deviceExtent(std::int64_t n, qreal dpr)
 {
     if (dpr == 1.0) return n;
     return clampRow(std::ceil(double(n) * dpr - 1e-6));
-}
-
-QString toQString(const std::u16string& s)
-{
-    return QString::fromUtf16(s.data(), qsizetype(s.size()));
 }
 
 // The file name an image operation copies from, as the page wrote it.

@@ -16,7 +16,7 @@
 
 #include "app/pictureview.h"
 #include "app/picturestrip.h"
-#include "dialogs/qtext.h"
+#include "document/qtext.h"
 #include "view/canvas.h"
 #include "view/layout.h"
 #include "windowtest.h"
@@ -67,7 +67,7 @@ protected:
     {
         view::PageCanvas canvas;
         canvas.setDrawing(view::layoutPage(store.pagetext, store.pagelen, view::ViewMeasures{}),
-                          dialogs::toQString(store.docdir));
+                          toQString(store.docdir));
         QImage band(view::deviceSize(QSize(401, 255), dpr), QImage::Format_RGB32);
         band.setDevicePixelRatio(dpr);
         canvas.paintBand(band, top);
@@ -208,7 +208,7 @@ TEST_F(ScreenChange, APagePaintedBeforeTheFirstShowingIsPaintedAgainForItsScreen
     const QImage band = lateView->band();
     view::PageCanvas canvas;
     canvas.setDrawing(view::layoutPage(other.pagetext, other.pagelen, view::ViewMeasures{}),
-                      dialogs::toQString(other.docdir));
+                      toQString(other.docdir));
     QImage expected(802, 510, QImage::Format_RGB32);
     expected.setDevicePixelRatio(2.0);
     canvas.paintBand(expected, 0);

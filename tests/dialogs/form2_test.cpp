@@ -9,8 +9,8 @@
 
 #include "dialogs/dialoglifecycle.h"
 #include "dialogs/form2.h"
-#include "dialogs/qtext.h"
 #include "document/docstore.h"
+#include "document/qtext.h"
 #include "support.h"
 
 using namespace redadar;
@@ -58,17 +58,6 @@ struct HeadEditor : ::testing::Test {
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     }
 };
-
-TEST(TextCopies, KeepEveryUnitOfTheStoresText)
-{
-    // fromStdU16String would drop a leading U+FEFF and byte-swap after a U+FFFE.
-    const std::u16string texts[] = {u"\uFEFF" u"題名", u"\uFFFE" u"ab", u"a\xDC80\xDCFF" u"b", u""};
-    for (const std::u16string& text : texts) {
-        const QString copy = toQString(text);
-        EXPECT_EQ(copy.size(), static_cast<qsizetype>(text.size()));
-        EXPECT_EQ(toU16(copy), text);
-    }
-}
 
 TEST_F(HeadEditor, LaysOutTheDesign)
 {
