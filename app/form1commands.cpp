@@ -141,7 +141,6 @@ view::ViewMeasures Form1::measures() const
 
 void Form1::visual()
 {
-    ++visualCount_;
     view::Drawing drawing = view::visual(store_, measures());
     // Lowering the maximum below the value moves the value, which copies the old
     // canvas once; the shadow(0) below replaces that.
@@ -149,13 +148,14 @@ void Form1::visual()
     Picture3.setDrawing(std::move(drawing), toQString(store_.docdir));
     Picture1->pageChanged();
     shadow(0);
+    emit laidOut();
 }
 
 void Form1::shadow(int per)
 {
-    ++shadowCount_;
     Picture3.paintBand(Picture1->band(), view::bandTop(per));
     Picture1->update();
+    emit bandShown();
 }
 
 void Form1::VScroll1_Change(int value)
