@@ -13,13 +13,13 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 
-#include <cmath>
-
 #include "app/accessiblenames.h"
+#include "app/formdesign.h"
 #include "app/pictureview.h"
 #include "app/picturestrip.h"
 #include "app/screenfit.h"
 #include "app/windowframe.h"
+#include "document/qtext.h"
 #include "view/pagetext.h"
 
 #include "icons/form1_32.xpm"
@@ -31,18 +31,6 @@
 namespace redadar::app {
 
 namespace {
-
-constexpr int kInnerWidth = 421;   // 6315 twips
-constexpr int kInnerHeight = 392;  // 5880 twips
-constexpr int kDesignLeft = 573;   // 8595 twips
-constexpr int kDesignTop = 112;    // 1680 twips
-
-// A design rectangle in twips, to pixels.
-QRect twipsRect(int left, int top, int width, int height)
-{
-    auto px = [](int twips) { return static_cast<int>(std::lround(twips / 15.0)); };
-    return QRect(px(left), px(top), px(width), px(height));
-}
 
 QLineEdit* statusField(QWidget* parent, const char* name)
 {
@@ -77,7 +65,8 @@ Form1::Form1(docstore& store, QWidget* parent)
 
     area_ = new QWidget(this);
     area_->setObjectName(QStringLiteral("innerArea"));
-    area_->setFixedSize(kInnerWidth, kInnerHeight);
+    area_->setFixedSize(dialogs::twipsToPixels(design::kInnerWidth),
+                        dialogs::twipsToPixels(design::kInnerHeight));
     area_->setMouseTracking(true);
     area_->setCursor(Qt::ArrowCursor);
     setCentralWidget(area_);
@@ -86,7 +75,7 @@ Form1::Form1(docstore& store, QWidget* parent)
     nameControls(area_);
     createMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(kDesignLeft, kDesignTop);
+    move(dialogs::twipsToPixels(design::kLeft), dialogs::twipsToPixels(design::kTop));
     keepOnScreen(this);
 
     area_->installEventFilter(this);
@@ -116,21 +105,21 @@ Form1::~Form1()
 void Form1::createControls()
 {
     Text4 = statusField(area_, "Text4");
-    Text4->setGeometry(twipsRect(2940, 5250, 1170, 270));
+    Text4->setGeometry(dialogs::twipsRect(design::kText4));
     Text4->setAlignment(Qt::AlignCenter);
     Text4->setCursor(Qt::IBeamCursor);  // a text box's own pointer, read-only or not
 
     Text3 = statusField(area_, "Text3");
-    Text3->setGeometry(twipsRect(4095, 5250, 2010, 270));
+    Text3->setGeometry(dialogs::twipsRect(design::kText3));
     Text3->setCursor(Qt::ArrowCursor);
 
     Text2 = statusField(area_, "Text2");
-    Text2->setGeometry(twipsRect(0, 5250, 2955, 270));
+    Text2->setGeometry(dialogs::twipsRect(design::kText2));
     Text2->setCursor(Qt::ArrowCursor);
 
     VScroll1 = new QScrollBar(Qt::Vertical, area_);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    VScroll1->setGeometry(twipsRect(5880, 420, 240, 3480));
+    VScroll1->setGeometry(dialogs::twipsRect(design::kVScroll1));
     VScroll1->setRange(0, 0);
     VScroll1->setSingleStep(1);
     VScroll1->setPageStep(5);
@@ -143,17 +132,17 @@ void Form1::createControls()
 
     Picture1 = new PictureView(area_);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(twipsRect(0, 420, 5790, 3480));
+    Picture1->setGeometry(dialogs::twipsRect(design::kPicture1));
     connect(Picture1, &PictureView::pointerMoved, this, &Form1::Picture1_MouseMove);
     connect(Picture1, &PictureView::keyDown, this, &Form1::Picture1_KeyDown);
     connect(Picture1, &PictureView::pixelRatioChanged, this,
             [this] { shadow(VScroll1->value()); });
     Picture1->setTextSource(
-        [this] { return QString::fromStdU16String(view::pageText(Picture3.drawing())); });
+        [this] { return toQString(view::pageText(Picture3.drawing())); });
 
     Text1 = new QPlainTextEdit(area_);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(twipsRect(0, 3990, 6105, 1170));
+    Text1->setGeometry(dialogs::twipsRect(design::kText1));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setTabChangesFocus(true);
@@ -163,13 +152,13 @@ void Form1::createControls()
 
     Image3 = new PictureStrip(QPixmap(image3_xpm), area_);
     Image3->setObjectName(QStringLiteral("Image3"));
-    Image3->setGeometry(twipsRect(1155, 0, 690, 345));
+    Image3->setGeometry(dialogs::twipsRect(design::kImage3));
     connect(Image3, &PictureStrip::pressed, this,
             [this](Qt::MouseButton, int x) { Image3_MouseDown(x); });
 
     Image2 = new PictureStrip(QPixmap(image2_xpm), area_);
     Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setGeometry(twipsRect(1995, 0, 4095, 330));
+    Image2->setGeometry(dialogs::twipsRect(design::kImage2));
     connect(Image2, &PictureStrip::clicked, this, [this](Qt::MouseButton button) {
         if (button == Qt::LeftButton || button == Qt::RightButton)
             Image2_Click();
@@ -177,7 +166,7 @@ void Form1::createControls()
 
     Image1 = new PictureStrip(QPixmap(image1_xpm), area_);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(twipsRect(0, 0, 1035, 345));
+    Image1->setGeometry(dialogs::twipsRect(design::kImage1));
     connect(Image1, &PictureStrip::pressed, this,
             [this](Qt::MouseButton, int x) { Image1_MouseDown(x); });
 

@@ -53,7 +53,6 @@ public:
     Pointer windowPointer() const { return pointer_; }
 
     CommonDialog& commonDialog() { return CommonDialog1; }
-    const FormGeometry& unitGeometry() const { return geometry_; }
     view::ViewMeasures measures() const;
 
     dialogs::DialogSlot<dialogs::Form2>& form2() { return form2_; }
@@ -62,10 +61,10 @@ public:
     dialogs::DialogSlot<dialogs::Form5>& form5() { return form5_; }
     dialogs::DialogSlot<dialogs::Form6>& form6() { return form6_; }
 
-    // How often the page was laid out and the band copied, for checking that drags
-    // and scrolling never lay the page out.
-    int visualCount() const { return visualCount_; }
-    int shadowCount() const { return shadowCount_; }
+signals:
+    // The page was laid out again (visual), or its band copied into the view (shadow).
+    void laidOut();
+    void bandShown();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -99,8 +98,6 @@ private:
     FormGeometry geometry_ = designGeometry();
     Pointer pointer_ = Pointer::Arrow;
     bool areaCaptured_ = false;  // a press on the own area holds the pointer
-    int visualCount_ = 0;
-    int shadowCount_ = 0;
 
     QWidget* area_ = nullptr;  // the inner area below the menu bar
     QLineEdit* Text4 = nullptr;        // middle status field: the page number

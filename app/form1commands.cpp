@@ -15,19 +15,14 @@
 #include "app/pictureview.h"
 #include "app/statusfield.h"
 #include "app/stripzones.h"
-#include "dialogs/qtext.h"
 #include "document/bookfile.h"
+#include "document/qtext.h"
 #include "view/pageselect.h"
 #include "view/viewport.h"
 
 namespace redadar::app {
 
 namespace {
-
-QString text(const std::u16string& s)
-{
-    return dialogs::toQString(s);
-}
 
 // A window shown just now is painted only once the display has mapped it, and the load
 // that follows keeps the thread busy; so wait for that moment, handling no user input.
@@ -78,7 +73,7 @@ void Form1::loadChosenFile(const QString& previousPath)
         showStatus(Text3, QStringLiteral("開けませんでした: ") + QString::fromStdString(result.reason));
         return;
     }
-    showStatus(Text3, text(store_.htitle));
+    showStatus(Text3, toQString(store_.htitle));
     goindex();
 }
 
@@ -132,7 +127,7 @@ void Form1::gopage(double xTwips)
     if (!view::gopage(store_, xTwips))
         return;
     Picture3.dropDrawing();  // its text was the page store's
-    showStatus(Text4, QStringLiteral("-") + text(numtext(store_.pageno)) + QStringLiteral(" -"));
+    showStatus(Text4, QStringLiteral("-") + toQString(numtext(store_.pageno)) + QStringLiteral(" -"));
     VScroll1->setValue(0);
     Text1->clear();
     Text1->setFocus();
@@ -150,23 +145,23 @@ view::ViewMeasures Form1::measures() const
 
 void Form1::visual()
 {
-    ++visualCount_;
     // One drawing at a time: the old one goes before the new one is made.
     Picture3.dropDrawing();
     view::Drawing drawing = view::visual(store_, measures());
     // Lowering the maximum below the value moves the value, which copies the old
     // canvas once; the shadow(0) below replaces that.
     VScroll1->setMaximum(static_cast<int>(std::clamp<std::int64_t>(drawing.scrollMax, 0, INT_MAX)));
-    Picture3.setDrawing(std::move(drawing), text(store_.docdir));
+    Picture3.setDrawing(std::move(drawing), toQString(store_.docdir));
     Picture1->pageChanged();
     shadow(0);
+    emit laidOut();
 }
 
 void Form1::shadow(int per)
 {
-    ++shadowCount_;
     Picture3.paintBand(Picture1->band(), view::bandTop(per));
     Picture1->update();
+    emit bandShown();
 }
 
 void Form1::VScroll1_Change(int value)

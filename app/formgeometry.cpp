@@ -4,32 +4,53 @@
 
 #include <cmath>
 
+#include "app/formdesign.h"
+
 namespace redadar::app {
+
+namespace {
+
+// Kept to hundredths, as the design holds its values: 6315 twips are 417.02 units.
+double acrossFromTwips(double twips)
+{
+    return std::round(twips / kTwipsPerUnitAcross * 100.0) / 100.0;
+}
+
+double downFromTwips(int twips)
+{
+    return twips / double(dialogs::kTwipsPerPixel);
+}
+
+UnitRect unitRect(const dialogs::TwipsRect& r)
+{
+    return {acrossFromTwips(r.left), downFromTwips(r.top), acrossFromTwips(r.width),
+            downFromTwips(r.height)};
+}
+
+}  // namespace
 
 FormGeometry designGeometry()
 {
-    // The design's values in window units, as the window stores them (to hundredths).
     FormGeometry g;
-    g.scaleWidth = 417.02;
-    g.scaleHeight = 392;
-    g.picture1 = {0, 28, 382.35, 232};
-    g.vscroll1 = {388.29, 28, 15.85, 232};
-    g.text1 = {0, 266, 403.15, 78};
-    g.text2 = {0, 350, 195.14, 18};
-    g.text4 = {194.15, 350, 77.26, 18};
-    g.text3 = {270.42, 350, 132.73, 18};
+    g.scaleWidth = acrossFromTwips(design::kInnerWidth);
+    g.scaleHeight = downFromTwips(design::kInnerHeight);
+    g.picture1 = unitRect(design::kPicture1);
+    g.vscroll1 = unitRect(design::kVScroll1);
+    g.text1 = unitRect(design::kText1);
+    g.text2 = unitRect(design::kText2);
+    g.text4 = unitRect(design::kText4);
+    g.text3 = unitRect(design::kText3);
     return g;
 }
 
 double unitsAcross(int pixels)
 {
-    // Kept to hundredths, as the design holds its values: 421 px is 417.02 units.
-    return std::round(pixels * kTwipsPerPixel / kTwipsPerUnitAcross * 100.0) / 100.0;
+    return acrossFromTwips(dialogs::pixelsToTwips(pixels));
 }
 
 int pixelsAcross(double units)
 {
-    return static_cast<int>(std::lround(units * kTwipsPerUnitAcross / kTwipsPerPixel));
+    return static_cast<int>(std::lround(units * kTwipsPerUnitAcross / dialogs::kTwipsPerPixel));
 }
 
 int pixelsDown(double units)

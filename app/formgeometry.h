@@ -6,7 +6,6 @@ namespace redadar::app {
 
 // The main window's own units: 15.143194 twips across, 15 twips (one pixel) down.
 inline constexpr double kTwipsPerUnitAcross = 15.143194;
-inline constexpr double kTwipsPerPixel = 15.0;
 
 // A control's outer rectangle inside the inner area, in window units.
 struct UnitRect {
@@ -19,8 +18,8 @@ struct UnitRect {
 // What the layout and the splitter read and write: the inner area's scale size and
 // the six controls they move.
 struct FormGeometry {
-    double scaleWidth = 417.02;
-    double scaleHeight = 392;
+    double scaleWidth = 0;
+    double scaleHeight = 0;
     UnitRect picture1;
     UnitRect vscroll1;
     UnitRect text1;
@@ -29,7 +28,8 @@ struct FormGeometry {
     UnitRect text3;
 };
 
-// The controls as the window is designed, before any layout.
+// The controls as the window is designed, before any layout: the design's twips in
+// window units, across kept to hundredths as the window stores them.
 FormGeometry designGeometry();
 
 // Pixels to window units and back, across and down.

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include "dialogs/twips.h"
+
 namespace redadar::app {
 
 // The three buttons of the file strip Image1.
@@ -12,6 +14,6 @@ enum class FileZone { None, New, Open, Save };
 FileZone fileStripZone(double xTwips);
 
 // A press position on a picture strip: the pixel's left edge, in twips.
-inline double stripTwips(int pixelX) { return pixelX * 15.0; }
+inline double stripTwips(int pixelX) { return dialogs::pixelsToTwips(pixelX); }
 
 }  // namespace redadar::app

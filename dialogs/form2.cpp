@@ -7,9 +7,9 @@
 #include <QPushButton>
 
 #include "dialogs/headfieldedit.h"
-#include "dialogs/qtext.h"
 #include "dialogs/twips.h"
 #include "document/docstore.h"
+#include "document/qtext.h"
 
 namespace redadar::dialogs {
 
@@ -111,7 +111,6 @@ void Form2::Command1_Click()
     // should it ever fail, the dialog stays open with the texts instead of losing them.
     if (!sethead(store_, typed))
         return;
-    emit headStored();
     unload();
 }
 

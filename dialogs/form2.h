@@ -26,10 +26,6 @@ public:
 
     void onLoad() override;
 
-signals:
-    // The head block was rebuilt from the boxes (the dialog is unloading).
-    void headStored();
-
 private:
     void Command1_Click();
     void Command2_Click();

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "dialogs/qtext.h"
 #include "dialogs/shapewidget.h"
 #include "dialogs/twips.h"
 #include "document/docstore.h"
+#include "document/qtext.h"
 
 namespace redadar::dialogs {
 

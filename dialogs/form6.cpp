@@ -8,10 +8,10 @@
 #include <QPushButton>
 
 #include "dialogs/channelslider.h"
-#include "dialogs/qtext.h"
 #include "dialogs/shapewidget.h"
 #include "dialogs/twips.h"
 #include "document/docstore.h"
+#include "document/qtext.h"
 
 namespace redadar::dialogs {
 

@@ -20,14 +20,6 @@ void ShapeWidget::setFill(std::optional<QColor> fill)
     update();
 }
 
-void ShapeWidget::setBorderColor(const QColor& color)
-{
-    if (color == border_)
-        return;
-    border_ = color;
-    update();
-}
-
 void ShapeWidget::paintEvent(QPaintEvent*)
 {
     if (width() <= 0 || height() <= 0)
@@ -35,7 +27,7 @@ void ShapeWidget::paintEvent(QPaintEvent*)
     QPainter painter(this);
     if (fill_)
         painter.fillRect(rect(), *fill_);
-    painter.setPen(border_);
+    painter.setPen(borderColor());
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

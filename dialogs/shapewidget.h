@@ -9,7 +9,7 @@
 
 namespace redadar::dialogs {
 
-// A plain rectangle: an optional solid fill inside a one-pixel border.
+// A plain rectangle: an optional solid fill inside a one-pixel black border.
 class ShapeWidget : public QWidget {
     Q_OBJECT
 public:
@@ -17,15 +17,13 @@ public:
 
     void setFill(std::optional<QColor> fill);  // nullopt: outline only
     std::optional<QColor> fill() const { return fill_; }
-    void setBorderColor(const QColor& color);
-    QColor borderColor() const { return border_; }
+    QColor borderColor() const { return Qt::black; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     std::optional<QColor> fill_;
-    QColor border_ = Qt::black;
 };
 
 }  // namespace redadar::dialogs

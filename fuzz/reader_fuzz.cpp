@@ -46,15 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Where no segment holds an angle bracket, what the writer writes reads back as as many
     // segments with the same bytes, so that a second save writes the very same file. (The
-    // texts can differ where a line break split an invalid byte from the next one.) A
-    // second segment "/font" makes the writer start the file with a bare line, which no
-    // reader takes.
+    // texts can differ where a line break split an invalid byte from the next one.)
     std::string written;
     const bool brackets = store.doctext.find_first_of(u"<>") != std::u16string::npos;
-    const bool bareFirst = std::u16string_view(store.doctext).substr(
-                               static_cast<std::size_t>(store.doclen[1]),
-                               static_cast<std::size_t>(store.doclen[2])) == u"/font";
-    if (!brackets && !bareFirst && !encodeBook(store, written)) {
+    if (!brackets && !encodeBook(store, written)) {
         std::u16string again;
         sjis::decodeJoined(written, again);
         docstore back;

@@ -43,6 +43,7 @@
 #include <unordered_map>
 
 #include "document/numbers.h"
+#include "document/qtext.h"
 
 namespace redadar::view {
 
@@ -84,12 +85,6 @@ std::int64_t deviceExtent(std::int64_t n, qreal dpr)
     return clampRow(std::ceil(double(n) * dpr - 1e-6));
 }
 
-QString toQString(std::u16string_view s)
-{
-    return QString::fromUtf16(s.data(), qsizetype(s.size()));
-}
-
-// The file name an image operation copies from, as the page wrote it.
 struct Span {
     std::int64_t top;     // first row touched
     std::int64_t bottom;  // one past the last

@@ -13,17 +13,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "document/qtext.h"
+
 namespace redadar::view {
 
 namespace {
 
 // One picture may decode to at most this many megabytes.
 constexpr int kPictureLimitMB = 64;
-
-QString toQString(const std::u16string& s)
-{
-    return QString(reinterpret_cast<const QChar*>(s.data()), qsizetype(s.size()));
-}
 
 bool isAbsoluteName(const QString& name)
 {

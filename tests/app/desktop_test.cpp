@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -273,12 +274,12 @@ TEST_F(Desktop, RestoringTheMinimisedWindowLaysThePageOut)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QString id = QString::number(form.winId());
     waitForFrame(static_cast<Window>(form.winId()));
-    const int visuals = form.visualCount();
+    QSignalSpy laidOut(&form, &app::Form1::laidOut);
     ASSERT_TRUE(x11::xdotool({"windowminimize", id}));
     ASSERT_TRUE(x11::waitFor([&] { return form.isMinimized(); }));
-    EXPECT_EQ(form.visualCount(), visuals);
+    EXPECT_EQ(laidOut.count(), 0);
     ASSERT_TRUE(x11::xdotool({"windowactivate", id}));
-    EXPECT_TRUE(x11::waitFor([&] { return !form.isMinimized() && form.visualCount() == visuals + 1; }));
+    EXPECT_TRUE(x11::waitFor([&] { return !form.isMinimized() && laidOut.count() == 1; }));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -56,13 +57,13 @@ TEST_F(CommandTest, DialogCommandsShowTheirDialogsOnce)
 
 TEST_F(CommandTest, UserHelpAndSeparatorsDoNothing)
 {
-    const int visuals = form->visualCount();
+    QSignalSpy laidOut(form.get(), &app::Form1::laidOut);
     for (const char* name : {"helpusr", "no", "no1", "no2"})
         action(name)->trigger();
     EXPECT_TRUE(asked.empty());
     EXPECT_FALSE(form->form2().isLoaded() || form->form3().isLoaded() || form->form4().isLoaded()
                  || form->form5().isLoaded() || form->form6().isLoaded());
-    EXPECT_EQ(form->visualCount(), visuals);
+    EXPECT_EQ(laidOut.count(), 0);
     EXPECT_TRUE(store.hversion.empty());
 }
 
@@ -71,7 +72,7 @@ TEST_F(CommandTest, NewEmptiesTheStoreAndShowsTheHeadEditor)
     openBook(fixturePath("example.fln"));
     ASSERT_EQ(segmentCount(store.doclen), 29);
     const QImage band = viewBand();
-    const int visuals = form->visualCount();
+    QSignalSpy laidOut(form.get(), &app::Form1::laidOut);
     const std::u16string docdir = store.docdir;
 
     action("shinki")->trigger();
@@ -84,7 +85,7 @@ TEST_F(CommandTest, NewEmptiesTheStoreAndShowsTheHeadEditor)
     ASSERT_TRUE(form->form2().isLoaded());
     EXPECT_TRUE(form->form2().form()->isVisible());
     // The screen keeps showing the old page and fields.
-    EXPECT_EQ(form->visualCount(), visuals);
+    EXPECT_EQ(laidOut.count(), 0);
     EXPECT_EQ(viewBand(), band);
     EXPECT_EQ(fieldText("Text2"), QStringLiteral("目次"));
 }

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/picturestrip.h"
@@ -128,11 +129,11 @@ TEST_F(DesktopTest, RestoringFromMinimisedLaysThePageOutAgain)
     const std::int64_t fitted = view::visual(store, form->measures()).scrollMax;
     ASSERT_NE(stale, fitted);
 
-    const int visuals = form->visualCount();
+    QSignalSpy laidOut(form.get(), &app::Form1::laidOut);
     form->setWindowState(Qt::WindowMinimized);
-    EXPECT_EQ(form->visualCount(), visuals);
+    EXPECT_EQ(laidOut.count(), 0);
     form->setWindowState(Qt::WindowNoState);
-    EXPECT_EQ(form->visualCount(), visuals + 1);
+    EXPECT_EQ(laidOut.count(), 1);
     EXPECT_EQ(bar->maximum(), fitted);
     EXPECT_EQ(viewBand().copy(0, 0, 401, top.height()), top);
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cerrno>
@@ -84,7 +85,7 @@ TEST_F(FilesTest, CancelledOpenChangesNothing)
     openBook(path);
     const docstore before = store;
     const QImage band = viewBand();
-    const int visuals = form->visualCount();
+    QSignalSpy laidOut(form.get(), &app::Form1::laidOut);
 
     answer({std::nullopt});
     action("open")->trigger();
@@ -97,7 +98,7 @@ TEST_F(FilesTest, CancelledOpenChangesNothing)
     EXPECT_EQ(fieldText("Text2"), QStringLiteral("目次"));
     EXPECT_EQ(fieldText("Text3"), QString());
     EXPECT_EQ(viewBand(), band);
-    EXPECT_EQ(form->visualCount(), visuals);
+    EXPECT_EQ(laidOut.count(), 0);
     EXPECT_EQ(form->windowPointer(), app::Form1::Pointer::Default);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // The loading window was loaded by the cancel and stays hidden.

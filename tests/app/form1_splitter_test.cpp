@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
@@ -56,7 +57,7 @@ protected:
 
 TEST_F(SplitterTest, PointerShapeOverTheGapAndTheBand)
 {
-    const int shadows = form->shadowCount();
+    QSignalSpy shown(form.get(), &app::Form1::bandShown);
     struct Case { QPoint at; Pointer pointer; bool copies; };
     const std::vector<Case> cases = {
         {{200, 288}, Pointer::SizeNS, true},  // first row of the gap
@@ -72,7 +73,7 @@ TEST_F(SplitterTest, PointerShapeOverTheGapAndTheBand)
         moveTo(c.at);
         copies += c.copies ? 1 : 0;
         EXPECT_EQ(form->windowPointer(), c.pointer);
-        EXPECT_EQ(form->shadowCount(), shadows + copies);
+        EXPECT_EQ(shown.count(), copies);
     }
     moveTo({200, 289});
     EXPECT_EQ(form->centralWidget()->cursor().shape(), Qt::SizeVerCursor);
@@ -80,20 +81,21 @@ TEST_F(SplitterTest, PointerShapeOverTheGapAndTheBand)
     moveTo({200, 320});
     EXPECT_EQ(form->windowPointer(), Pointer::Default);
     EXPECT_FALSE(form->centralWidget()->testAttribute(Qt::WA_SetCursor));
-    EXPECT_EQ(form->shadowCount(), shadows + copies + 1);
+    EXPECT_EQ(shown.count(), copies + 1);
 }
 
 TEST_F(SplitterTest, DragFollowsThePointerWithoutLayingThePageOut)
 {
-    const int visuals = form->visualCount();
+    QSignalSpy laidOut(form.get(), &app::Form1::laidOut);
     const int maximum = child<QScrollBar>("VScroll1")->maximum();
     const QRect status = rectOf("Text3");
 
     pressAt({200, 289});
-    int shadows = form->shadowCount();
+    QSignalSpy shown(form.get(), &app::Form1::bandShown);
+    int shadows = 0;
     for (int y = 288; y >= 200; --y) {
         moveTo({200, y});
-        EXPECT_EQ(form->shadowCount(), ++shadows) << y;
+        EXPECT_EQ(shown.count(), ++shadows) << y;
         EXPECT_EQ(form->windowPointer(), Pointer::SizeNS) << y;
     }
     EXPECT_EQ(rectOf("Picture1"), QRect(0, 28, 405, 170));
@@ -113,16 +115,16 @@ TEST_F(SplitterTest, DragFollowsThePointerWithoutLayingThePageOut)
         EXPECT_EQ(rectOf("Picture1").height(), s.viewHeight);
         EXPECT_EQ(rectOf("VScroll1").height(), s.viewHeight);
         EXPECT_EQ(rectOf("Text1").bottom(), 369);
-        EXPECT_EQ(form->shadowCount(), shadows);
+        EXPECT_EQ(shown.count(), shadows);
     }
     releaseAt({200, 78});
-    EXPECT_EQ(form->visualCount(), visuals);
+    EXPECT_EQ(laidOut.count(), 0);
     EXPECT_EQ(child<QScrollBar>("VScroll1")->maximum(), maximum);
 
     // Released, moves over the text area are the text area's again.
     moveTo({200, 200});
     EXPECT_EQ(rectOf("Picture1").height(), 48);
-    EXPECT_EQ(form->shadowCount(), shadows);
+    EXPECT_EQ(shown.count(), shadows);
 }
 
 TEST_F(SplitterTest, OnlyTheLeftButtonAloneMovesTheSplit)
@@ -131,10 +133,10 @@ TEST_F(SplitterTest, OnlyTheLeftButtonAloneMovesTheSplit)
     for (Qt::MouseButtons buttons : {Qt::MouseButtons(Qt::RightButton),
                                      Qt::MouseButtons(Qt::MiddleButton),
                                      Qt::LeftButton | Qt::RightButton}) {
-        const int shadows = form->shadowCount();
+        QSignalSpy shown(form.get(), &app::Form1::bandShown);
         dragWith(buttons, {288, 250});
         EXPECT_EQ(rectOf("Picture1"), view);
-        EXPECT_EQ(form->shadowCount(), shadows + 2);
+        EXPECT_EQ(shown.count(), 2);
     }
     dragWith(Qt::LeftButton, {250});
     EXPECT_EQ(rectOf("Picture1").height(), 220);
@@ -146,9 +148,9 @@ TEST_F(SplitterTest, ResizeAfterADragKeepsTheSplit)
     // A view of 55 (60 or less) keeps its height; the text area takes the rest.
     dragWith(Qt::LeftButton, {85});
     ASSERT_EQ(rectOf("Picture1").height(), 55);
-    const int visuals = form->visualCount();
+    QSignalSpy laidOut(form.get(), &app::Form1::laidOut);
     area->setFixedSize(430, 392);
-    EXPECT_EQ(form->visualCount(), visuals + 1);
+    EXPECT_EQ(laidOut.count(), 1);
     EXPECT_EQ(rectOf("Picture1").height(), 55);
     EXPECT_EQ(rectOf("Text1"), QRect(0, 88, 430, 282));
     EXPECT_EQ(rectOf("Picture1").width(), app::pixelsAcross(app::unitsAcross(430) - 16));
@@ -167,16 +169,16 @@ TEST_F(SplitterTest, NarrowerThan300UnitsIsNotLaidOut)
     std::vector<QRect> before;
     for (const char* name : {"Picture1", "VScroll1", "Text1", "Text2", "Text3", "Text4"})
         before.push_back(rectOf(name));
-    const int visuals = form->visualCount();
+    QSignalSpy laidOut(form.get(), &app::Form1::laidOut);
 
     area->setFixedSize(302, 392);  // 299.14 units
-    EXPECT_EQ(form->visualCount(), visuals);
+    EXPECT_EQ(laidOut.count(), 0);
     int i = 0;
     for (const char* name : {"Picture1", "VScroll1", "Text1", "Text2", "Text3", "Text4"})
         EXPECT_EQ(rectOf(name), before[i++]) << name;
 
     area->setFixedSize(303, 392);  // 300.13 units
-    EXPECT_EQ(form->visualCount(), visuals + 1);
+    EXPECT_EQ(laidOut.count(), 1);
     EXPECT_EQ(rectOf("Picture1"), QRect(0, 28, 287, 259));
     EXPECT_EQ(rectOf("Text1").width(), 303);
     EXPECT_EQ(form->measures().innerWidth, 283);

@@ -110,7 +110,6 @@ TEST_F(StartTest, ViewMeasuresAfterTheStartLayout)
     EXPECT_NEAR(m.outerWidth, 401.02, 1e-9);
     EXPECT_EQ(m.innerWidth, 401);
     EXPECT_EQ(m.innerHeight, 255);
-    EXPECT_GE(form->visualCount(), 1);
     EXPECT_EQ(store.vheight, 10);  // the empty page was laid out
 }
 

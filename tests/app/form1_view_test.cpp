@@ -62,12 +62,12 @@ TEST_F(ViewTest, PageTurnsStopAtTheFirstAndLastPage)
         SCOPED_TRACE(s.x);
         text1->setPlainText(QStringLiteral("notes"));
         child<QWidget>("Picture1")->setFocus();
-        const int visuals = form->visualCount();
+        QSignalSpy laidOut(form.get(), &app::Form1::laidOut);
         press("Image3", s.x, s.button);
         EXPECT_EQ(store.pageno, s.page);
         EXPECT_EQ(fieldText("Text4"), QString::fromUtf8(s.field));
         EXPECT_EQ(fieldText("Text2"), QStringLiteral("目次"));
-        EXPECT_EQ(form->visualCount(), visuals + (s.turns ? 1 : 0));
+        EXPECT_EQ(laidOut.count(), s.turns ? 1 : 0);
         EXPECT_EQ(text1->toPlainText().isEmpty(), s.turns);
         EXPECT_EQ(form->focusWidget() == text1, s.turns);
     }
@@ -119,14 +119,14 @@ TEST_F(ViewTest, ArrowKeysOnTheViewFollowTheFourRules)
         SCOPED_TRACE(c.start);
         bar()->setValue(c.start);
         QSignalSpy changes(bar(), &QScrollBar::valueChanged);
-        const int shadows = form->shadowCount();
+        QSignalSpy shown(form.get(), &app::Form1::bandShown);
         QTest::keyClick(view, c.key);
         std::vector<int> seen;
         for (const QList<QVariant>& change : changes)
             seen.push_back(change.at(0).toInt());
         EXPECT_EQ(seen, c.values);
         // Each change copies the band once, with no new layout.
-        EXPECT_EQ(form->shadowCount(), shadows + static_cast<int>(c.values.size()));
+        EXPECT_EQ(shown.count(), static_cast<int>(c.values.size()));
     }
 }
 
@@ -135,11 +135,11 @@ TEST_F(ViewTest, ArrowKeysDoNothingOnAPageThatFits)
     openBook(fixturePath("example.fln"));
     ASSERT_EQ(bar()->maximum(), 0);
     auto* view = child<QWidget>("Picture1");
-    const int shadows = form->shadowCount();
+    QSignalSpy shown(form.get(), &app::Form1::bandShown);
     QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Up);
     EXPECT_EQ(bar()->value(), 0);
-    EXPECT_EQ(form->shadowCount(), shadows);
+    EXPECT_EQ(shown.count(), 0);
 }
 
 TEST_F(ViewTest, DraggedThumbRecopiesTheBandAtEveryMoveWithoutLayout)
@@ -148,8 +148,8 @@ TEST_F(ViewTest, DraggedThumbRecopiesTheBandAtEveryMoveWithoutLayout)
     press("Image3", 30);  // the long text page
     ASSERT_GT(bar()->maximum(), 20);
     const QImage top = viewBand();
-    const int visuals = form->visualCount();
-    const int shadows = form->shadowCount();
+    QSignalSpy laidOut(form.get(), &app::Form1::laidOut);
+    QSignalSpy shown(form.get(), &app::Form1::bandShown);
 
     const QPoint grip = redadar::test::thumbRect(bar()).center();
     QTest::mousePress(bar(), Qt::LeftButton, {}, grip);
@@ -160,14 +160,14 @@ TEST_F(ViewTest, DraggedThumbRecopiesTheBandAtEveryMoveWithoutLayout)
         if (bar()->sliderPosition() != lastPosition) {
             lastPosition = bar()->sliderPosition();
             ++moves;
-            EXPECT_EQ(form->shadowCount(), shadows + moves);
+            EXPECT_EQ(shown.count(), moves);
         }
     }
     ASSERT_GT(moves, 3);
     EXPECT_NE(viewBand(), top);
     QTest::mouseRelease(bar(), Qt::LeftButton, {}, grip + QPoint(0, 40));
     EXPECT_EQ(bar()->value(), lastPosition);
-    EXPECT_EQ(form->visualCount(), visuals);
+    EXPECT_EQ(laidOut.count(), 0);
 }
 
 TEST_F(ViewTest, VisualLowersAValueAboveTheNewMaximum)

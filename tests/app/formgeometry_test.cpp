@@ -28,6 +28,23 @@ FormGeometry laidOut()
     return g;
 }
 
+TEST(FormLayout, DesignInWindowUnits)
+{
+    // The design table's values, to hundredths across, exactly as the window stores them.
+    const FormGeometry g = designGeometry();
+    EXPECT_EQ(g.scaleWidth, 417.02);
+    EXPECT_EQ(g.scaleHeight, 392);
+    struct Case { const char* name; UnitRect got, expected; };
+    for (const Case& c : {Case{"Picture1", g.picture1, {0, 28, 382.35, 232}},
+                          Case{"VScroll1", g.vscroll1, {388.29, 28, 15.85, 232}},
+                          Case{"Text1", g.text1, {0, 266, 403.15, 78}},
+                          Case{"Text2", g.text2, {0, 350, 195.14, 18}},
+                          Case{"Text4", g.text4, {194.15, 350, 77.26, 18}},
+                          Case{"Text3", g.text3, {270.42, 350, 132.73, 18}}})
+        EXPECT_TRUE(same(c.got, c.expected)) << c.name << ": " << c.got.left << ", " << c.got.top
+                                             << ", " << c.got.width << ", " << c.got.height;
+}
+
 TEST(FormLayout, WorkedExampleAtTheDesignSize)
 {
     const FormGeometry g = laidOut();

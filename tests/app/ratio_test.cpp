@@ -11,12 +11,13 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
 #include "app/pictureview.h"
 #include "app/picturestrip.h"
-#include "dialogs/qtext.h"
+#include "document/qtext.h"
 #include "view/canvas.h"
 #include "view/layout.h"
 #include "windowtest.h"
@@ -67,7 +68,7 @@ protected:
     {
         view::PageCanvas canvas;
         canvas.setDrawing(view::layoutPage(store.pagetext, store.pagelen, view::ViewMeasures{}),
-                          dialogs::toQString(store.docdir));
+                          toQString(store.docdir));
         QImage band(view::deviceSize(QSize(401, 255), dpr), QImage::Format_RGB32);
         band.setDevicePixelRatio(dpr);
         canvas.paintBand(band, top);
@@ -173,17 +174,17 @@ TEST_F(ScreenChange, BandFollowsTheScreensRatio)
     ASSERT_EQ(plain.size(), QSize(401, 255));
     EXPECT_EQ(plain, reference(1.0, 0));
 
-    const int copies = form->shadowCount();
+    QSignalSpy shownFine(form.get(), &app::Form1::bandShown);
     form->windowHandle()->setScreen(fineScreen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->shadowCount() > copies; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownFine.count() > 0; }, 5000));
     EXPECT_EQ(view()->devicePixelRatioF(), 2.0);
     EXPECT_EQ(viewBand(), reference(2.0, 0));
     EXPECT_EQ(child<QScrollBar>("VScroll1")->maximum(), 2);
 
     // Back again: rows kept at ratio 2 never serve the plain screen.
-    const int before = form->shadowCount();
+    QSignalSpy shownPlain(form.get(), &app::Form1::bandShown);
     form->windowHandle()->setScreen(plainScreen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form->shadowCount() > before; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownPlain.count() > 0; }, 5000));
     EXPECT_EQ(viewBand(), plain);
 }
 
@@ -200,15 +201,15 @@ TEST_F(ScreenChange, APagePaintedBeforeTheFirstShowingIsPaintedAgainForItsScreen
     ASSERT_EQ(lateView->band().devicePixelRatio(), 1.0);
     late.move(1280 + 573, 112);
 
-    const int copies = late.shadowCount();
+    QSignalSpy shown(&late, &app::Form1::bandShown);
     late.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&late));
     ASSERT_EQ(late.screen()->devicePixelRatio(), 2.0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return late.shadowCount() > copies; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() > 0; }, 5000));
     const QImage band = lateView->band();
     view::PageCanvas canvas;
     canvas.setDrawing(view::layoutPage(other.pagetext, other.pagelen, view::ViewMeasures{}),
-                      dialogs::toQString(other.docdir));
+                      toQString(other.docdir));
     QImage expected(802, 510, QImage::Format_RGB32);
     expected.setDevicePixelRatio(2.0);
     canvas.paintBand(expected, 0);

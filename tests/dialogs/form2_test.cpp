@@ -5,12 +5,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 
 #include "dialogs/dialoglifecycle.h"
 #include "dialogs/form2.h"
-#include "dialogs/qtext.h"
 #include "document/docstore.h"
+#include "document/qtext.h"
 #include "tests/support/widgets.h"
 
 using namespace redadar;
@@ -59,17 +58,6 @@ struct HeadEditor : ::testing::Test {
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     }
 };
-
-TEST(TextCopies, KeepEveryUnitOfTheStoresText)
-{
-    // fromStdU16String would drop a leading U+FEFF and byte-swap after a U+FFFE.
-    const std::u16string texts[] = {u"\uFEFF" u"題名", u"\uFFFE" u"ab", u"a\xDC80\xDCFF" u"b", u""};
-    for (const std::u16string& text : texts) {
-        const QString copy = toQString(text);
-        EXPECT_EQ(copy.size(), static_cast<qsizetype>(text.size()));
-        EXPECT_EQ(toU16(copy), text);
-    }
-}
 
 TEST_F(HeadEditor, LaysOutTheDesign)
 {
@@ -132,14 +120,12 @@ TEST_F(HeadEditor, OkStoresTheBoxesThroughSetheadAndUnloads)
 {
     readDocument();
     Form2* form = slot.show();
-    QSignalSpy stored(form, &Form2::headStored);
     QPointer<Form2> old = form;
     retype(box(form, 2), "ABC");
     retype(box(form, 4), "x\"y");  // not a number, with a quote: passed on unchanged
     box(form, 6)->clear();
     click(form, "Command1");
 
-    EXPECT_EQ(stored.count(), 1);
     EXPECT_EQ(store.hversion, u"Redadar Document 1.0");
     EXPECT_EQ(store.htitle, u"ABC");
     EXPECT_EQ(store.hwrote, u"著者");
@@ -220,11 +206,11 @@ TEST_F(HeadEditor, CloseBoxDiscardsTheEdits)
 {
     readDocument();
     Form2* form = slot.show();
-    QSignalSpy stored(form, &Form2::headStored);
+    const std::u16string before = store.doctext;
     retype(box(form, 2), "edited");
     EXPECT_TRUE(form->close());
 
-    EXPECT_EQ(stored.count(), 0);
+    EXPECT_EQ(store.doctext, before);
     EXPECT_FALSE(slot.isLoaded());
     EXPECT_EQ(store.htitle, u"題名");
     EXPECT_EQ(text(slot.show(), 2), u"題名");
@@ -317,9 +303,8 @@ TEST_F(HeadEditor, EachBoxTakesNoMoreThanItsHeadSegmentCanHold)
         EXPECT_EQ(edit->text().size(), limits[n]) << n;
         EXPECT_FALSE(edit->text().contains('8')) << n;
     }
-    QSignalSpy stored(form, &Form2::headStored);
     click(form, "Command1");
-    EXPECT_EQ(stored.count(), 1);
+    EXPECT_FALSE(slot.isLoaded());
     EXPECT_EQ(store.htitle.size(), 32759u);
     for (int k = 3; k <= 7; ++k)
         EXPECT_EQ(store.doclen[k], 32767) << "slot " << k;

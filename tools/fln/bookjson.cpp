@@ -4,12 +4,11 @@
 
 #include <QJsonArray>
 
+#include "document/qtext.h"
+
 namespace fln {
 
-QString toQString(std::u16string_view s)
-{
-    return QString::fromUtf16(s.data(), qsizetype(s.size()));
-}
+using redadar::toQString;
 
 QJsonObject segmentsJson(const redadar::docstore& store)
 {

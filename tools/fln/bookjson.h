@@ -15,8 +15,6 @@
 
 namespace fln {
 
-QString toQString(std::u16string_view s);
-
 // {"head": {...}, "segments": [texts]}
 QJsonObject segmentsJson(const redadar::docstore& store);
 

@@ -15,6 +15,7 @@
 #include "bookjson.h"
 #include "exportcommands.h"
 #include "document/bookfile.h"
+#include "document/qtext.h"
 #include "picturelookup.h"
 #include "problems.h"
 #include "view/canvas.h"
@@ -22,6 +23,8 @@
 #include "view/viewport.h"
 
 namespace fln {
+
+using redadar::toQString;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "document/qtext.h"
 #include "export/bookpages.h"
 #include "export/epubexport.h"
 #include "export/xmltext.h"
@@ -47,11 +48,11 @@ int textCommand(redadar::docstore& store, const Arguments& a)
     epub::Replaced replaced;
     bool written = true;
     if (a.pageGiven) {
-        written = write(QString::fromStdU16String(pageLines(store, a.page, replaced)).toUtf8());
+        written = write(redadar::toQString(pageLines(store, a.page, replaced)).toUtf8());
     } else {
-        written = write(QString::fromStdU16String(pageLines(store, 0, replaced)).toUtf8());
+        written = write(redadar::toQString(pageLines(store, 0, replaced)).toUtf8());
         for (const std::int32_t n : epub::numberedPages(store).numbers) {
-            const QString page = QString::fromStdU16String(pageLines(store, n, replaced));
+            const QString page = redadar::toQString(pageLines(store, n, replaced));
             written = written && write(("\f" + page).toUtf8());
         }
     }

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "view/canvas.h"
+#include "view/picturefile.h"
 
 namespace fln {
 

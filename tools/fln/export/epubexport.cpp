@@ -15,6 +15,7 @@
 #include "bookpages.h"
 #include "documents.h"
 #include "document/fileformat.h"
+#include "document/qtext.h"
 #include "headmetadata.h"
 #include "picturefiles.h"
 #include "stylesheet.h"
@@ -56,7 +57,7 @@ void noteReplaced(std::vector<Warning>& warnings, const QString& where, const Re
 class Exporter {
 public:
     Exporter(redadar::docstore& store, const BookSource& source)
-        : store_(store), source_(source), pictures_(QString::fromStdU16String(store.docdir))
+        : store_(store), source_(source), pictures_(redadar::toQString(store.docdir))
     {
     }
 
@@ -149,11 +150,11 @@ private:
         const PictureFiles::Answer answer = pictures_.cut(block.name, block.width, block.height);
         Replaced ignored;
         if (answer.verdict == PictureFiles::Verdict::Missing) {
-            warn(where, "picture not found: " + QString::fromStdU16String(withoutEscapes(block.name, ignored)));
+            warn(where, "picture not found: " + redadar::toQString(withoutEscapes(block.name, ignored)));
             return {};
         }
         if (answer.verdict == PictureFiles::Verdict::Unreadable) {
-            warn(where, "picture cannot be read: " + QString::fromStdU16String(withoutEscapes(block.name, ignored)));
+            warn(where, "picture cannot be read: " + redadar::toQString(withoutEscapes(block.name, ignored)));
             return {};
         }
         const QString classes = styles_.classesOf(block);
@@ -165,7 +166,7 @@ private:
 
     QString bookTitle(Replaced& head)
     {
-        if (!QString::fromStdU16String(store_.htitle).trimmed().isEmpty())
+        if (!redadar::toQString(store_.htitle).trimmed().isEmpty())
             return xmlText(store_.htitle, head);
         // The package needs a title: the file's name stands in, without its extension.
         const QFileInfo file(source_.fileName);
@@ -184,7 +185,7 @@ private:
         m.creator = xmlText(store_.hwrote, head);
         if (const auto date = calendarDate(store_.hdate))
             m.date = *date;
-        else if (!QString::fromStdU16String(store_.hdate).trimmed().isEmpty())
+        else if (!redadar::toQString(store_.hdate).trimmed().isEmpty())
             warn("head", "the date is no calendar date and is left out of the metadata");
         m.modified = source_.modified;
         m.generator = QStringLiteral("Redadar Doravi fln " FLN_VERSION);

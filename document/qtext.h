@@ -2,16 +2,19 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+// The one bridge between the store's text and Qt's strings (QtCore only), for every
+// layer that shows or writes that text through Qt.
+
 #include <QString>
 
 #include <string>
 #include <string_view>
 
-namespace redadar::dialogs {
+namespace redadar {
 
-// Unit-for-unit copies between the store's text and Qt's. Unlike fromStdU16String
-// they never drop a leading byte order mark, and lone surrogates (the escapes of
-// undecodable bytes) pass through untouched.
+// Unit for unit, both ways. QString::fromUtf16 and fromStdU16String would drop a
+// leading byte order mark and byte-swap the text after a leading U+FFFE; here every
+// unit stays, lone surrogates (the escapes of undecodable bytes) included.
 inline QString toQString(std::u16string_view text)
 {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
@@ -23,4 +26,4 @@ inline std::u16string toU16(const QString& text)
                           static_cast<std::size_t>(text.size()));
 }
 
-}  // namespace redadar::dialogs
+}  // namespace redadar

@@ -10,6 +10,7 @@
 
 #include "app/pictureview.h"
 #include "app/statusfield.h"
+#include "document/qtext.h"
 
 namespace redadar::app {
 
@@ -126,8 +127,8 @@ void Form1::Text1_MouseMove()
 
 void Form1::Picture1_MouseMove(QPoint position)
 {
-    showStatus(Text3, QStringLiteral("X=") + QString::fromStdU16String(numtext(position.x()))
-                          + QStringLiteral("   Y=") + QString::fromStdU16String(numtext(position.y())));
+    showStatus(Text3, QStringLiteral("X=") + toQString(numtext(position.x()))
+                          + QStringLiteral("   Y=") + toQString(numtext(position.y())));
     setWindowPointer(Pointer::Default);
 }
 
