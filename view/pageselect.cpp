@@ -11,8 +11,6 @@
 namespace redadar::view {
 namespace {
 
-constexpr double kNextArrowFrom = 340;  // twips: presses right of this turn forward
-
 // The len characters of text from pos, cut at its end; empty outside it. The store is
 // not trusted to match its own length table.
 std::u16string_view textRun(std::u16string_view text, std::int64_t pos, std::int64_t len) {
@@ -100,11 +98,11 @@ long long pageCount(std::u16string_view hpages) {
     return static_cast<long long>(std::clamp(value, -kLimit, kLimit));
 }
 
-bool gopage(docstore& store, double xTwips) {
+bool gopage(docstore& store, Turn turn) {
     // The count is compared as the number it reads as, fraction included: with
     // "3.7" page 4 is still reachable from page 3.
     const double count = pageCountValue(store.hpages).value_or(0);
-    if (xTwips > kNextArrowFrom) {
+    if (turn == Turn::Next) {
         if (store.pageno >= count || store.pageno == std::numeric_limits<std::int32_t>::max()) {
             return false;
         }
