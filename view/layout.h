@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ struct ViewMeasures {
     int innerHeight = 255;       // Picture1.ScaleHeight, pixels
 };
 
+// The alignment in force, as the alignment tags before an element left it.
+enum class Align { Unset, Left, Centre, Right };
+
 // One drawing operation on the canvas, in drawing order. Its text (a text op's line, an
 // image op's file name as written) is a run of the drawing's text: see lineText.
 struct DrawOp {
@@ -34,6 +38,23 @@ struct DrawOp {
     std::int64_t h = 0;
 };
 
+// A content element as the drawing pass took it, for readers other than the canvas:
+// where its segments lie in the page text and which operations it drew.
+struct Element {
+    enum class Kind : std::uint8_t { Text, Picture };
+    Kind kind = Kind::Text;
+    Align align = Align::Unset;
+    int slot = 0;             // the tag's page slot
+    std::size_t tagPos = 0;   // the tag's segment in the page text
+    std::size_t tagLen = 0;
+    std::size_t textPos = 0;  // text: the run that follows the tag, as the pass read it
+    std::size_t textLen = 0;
+    double size = 0;          // text: the point size read from the tag
+    bool lined = true;        // text: false when that size gives no line capacity
+    std::size_t firstOp = 0;  // its operations: ops[firstOp, firstOp + opCount)
+    std::size_t opCount = 0;
+};
+
 // A laid-out page.
 struct Drawing {
     std::int64_t vheight = 10;      // the estimate, before clamping into the store
@@ -41,6 +62,7 @@ struct Drawing {
     int canvasWidth = 405;          // outer: innerWidth + 4
     std::int64_t canvasHeight = 14; // outer: vheight + 4
     std::vector<DrawOp> ops;
+    std::vector<Element> elements;  // in page order, one per picture and text element
     // The characters the ops' texts are cut from. layoutPage leaves it viewing the page
     // text it was given, without a copy: the drawing is good only while that text lives
     // unchanged (for the store's page, until the next page selection or sinki). Where
@@ -55,6 +77,18 @@ std::u16string_view lineText(const Drawing& drawing, const DrawOp& op);
 
 // Makes the drawing hold its own copy of its text.
 void ownText(Drawing& drawing);
+
+// Pixels a byte of a line takes at a font tag's point size.
+double unitWidth(double size);
+
+// The bytes a line holds across a width at unit width u: the whole-number quotient,
+// minus 1. None when u rounds to 0 (zeroUnit) or when no byte fits.
+struct LineCapacity {
+    std::int64_t bytes = 0;
+    bool zeroUnit = false;
+    bool usable() const { return bytes > 0; }
+};
+LineCapacity lineCapacity(double width, double u);
 
 // Lays out a page: the height estimate, the scroll range and the drawing pass.
 Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
