@@ -17,6 +17,7 @@
 #include "document/docstore.h"
 #include "view/canvas.h"
 #include "view/layout.h"
+#include "view/pageselect.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,7 +45,7 @@ public:
     void sinki();
     void flnsave(std::int16_t over);
     void goindex();
-    void gopage(double xTwips);
+    void gopage(view::Turn turn);
     void visual();
     void shadow(int per);
 

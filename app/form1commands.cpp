@@ -122,9 +122,9 @@ void Form1::goindex()
     visual();
 }
 
-void Form1::gopage(double xTwips)
+void Form1::gopage(view::Turn turn)
 {
-    if (!view::gopage(store_, xTwips))
+    if (!view::gopage(store_, turn))
         return;
     Picture3.dropDrawing();  // its text was the page store's
     showStatus(Text4, QStringLiteral("-") + toQString(numtext(store_.pageno)) + QStringLiteral(" -"));
@@ -176,12 +176,11 @@ void Form1::VScroll1_Scroll(int value)
 
 void Form1::Picture1_KeyDown(int qtKey)
 {
-    const int keyCode = qtKey == Qt::Key_Down ? view::kKeyDown
-                      : qtKey == Qt::Key_Up   ? view::kKeyUp
-                                              : 0;
-    if (keyCode == 0)
+    // Only the two arrow keys scroll; every other key, Left and Right too, is ignored.
+    if (qtKey != Qt::Key_Down && qtKey != Qt::Key_Up)
         return;
-    for (int value : view::arrowKeyValues(keyCode, VScroll1->maximum(), VScroll1->value()))
+    const view::ArrowKey key = qtKey == Qt::Key_Down ? view::ArrowKey::Down : view::ArrowKey::Up;
+    for (int value : view::arrowKeyValues(key, VScroll1->maximum(), VScroll1->value()))
         VScroll1->setValue(value);
 }
 
@@ -197,7 +196,7 @@ void Form1::Image1_MouseDown(int x)
 
 void Form1::Image3_MouseDown(int x)
 {
-    gopage(stripTwips(x));
+    gopage(arrowStripTurn(stripTwips(x)));
 }
 
 void Form1::Image2_Click()

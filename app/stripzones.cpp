@@ -15,4 +15,9 @@ FileZone fileStripZone(double xTwips)
     return FileZone::None;
 }
 
+view::Turn arrowStripTurn(double xTwips)
+{
+    return xTwips > 340 ? view::Turn::Next : view::Turn::Previous;
+}
+
 }  // namespace redadar::app

@@ -95,7 +95,7 @@ void OpenTallBook(benchmark::State& state)
 void turnOnto(docstore& store, view::PageCanvas& canvas, QImage& band)
 {
     store.pageno = 0;
-    view::gopage(store, 400);
+    view::gopage(store, view::Turn::Next);
     canvas.setDrawing(view::visual(store, view::ViewMeasures{}), QString());
     canvas.paintBand(band, 0);
 }

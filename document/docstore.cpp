@@ -30,40 +30,31 @@ void sinki(docstore& store)
 
 bool sethead(docstore& store, const HeadFields& f)
 {
-    if (f.title.size() > kMaxTitle || f.author.size() > kMaxAuthor || f.pages.size() > kMaxPages
-        || f.items.size() > kMaxItems || f.date.size() > kMaxDate)
-        return false;
+    for (int i = 0; i < kHeadFields; ++i)
+        if ((f.*kEditedHeadFields[i]).size() > longestHeadValue(static_cast<HeadField>(i)))
+            return false;
 
     store.hversion = kVersionText;
-    store.htitle = f.title;
-    store.hwrote = f.author;
-    store.hpages = f.pages;
-    store.hitems = f.items;
-    store.hdate = f.date;
-
-    const std::u16string q = u"\"";
-    const std::u16string segments[7] = {
-        store.hversion,
-        u"head",
-        u"title=" + q + store.htitle + q,
-        u"wrote" + q + store.hwrote + q,
-        u"HMpages=" + q + store.hpages + q,
-        u"HMindex=" + q + store.hitems + q,
-        u"DATE=" + q + store.hdate + q,
-    };
+    std::u16string segments[kHeadSegments] = {store.hversion, std::u16string(kHeadTag)};
+    for (int i = 0; i < kHeadFields; ++i) {
+        const auto field = static_cast<HeadField>(i);
+        store.*kStoreHeadFields[i] = f.*kEditedHeadFields[i];
+        segments[headSegment(field) - 1] = headSegmentText(field, store.*kStoreHeadFields[i]);
+    }
     std::u16string block;
     for (const auto& s : segments)
         block += s;
 
     if (store.doclen[1] != 0) {
+        // The old block's length is the sum of its seven slots as they stand.
         std::size_t oldHead = 0;
-        for (int k = 1; k <= 7; ++k)
+        for (int k = 1; k <= kHeadSegments; ++k)
             oldHead += static_cast<std::size_t>(store.doclen[k]);
         if (oldHead < store.doctext.size())
             block.append(store.doctext, oldHead, std::u16string::npos);
     }
     store.doctext = std::move(block);
-    for (int k = 0; k < 7; ++k)
+    for (int k = 0; k < kHeadSegments; ++k)
         store.doclen[k + 1] = static_cast<std::int16_t>(segments[k].size());
     return true;
 }

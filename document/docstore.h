@@ -8,11 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace redadar {
+#include "markup.h"
 
-inline constexpr int kMaxSegments = 10000;
-inline constexpr int kMaxSegmentLength = 32767;
-inline constexpr std::u16string_view kVersionText = u"Redadar Document 1.0";
+namespace redadar {
 
 // Segment lengths in characters; slot 0 is never used, the list ends at the first 0.
 using LengthTable = std::array<std::int16_t, kMaxSegments + 1>;
@@ -43,11 +41,11 @@ int segmentCount(const LengthTable& lengths);
 void sinki(docstore& store);
 
 // Longest field each head segment can hold without passing 32767 characters.
-inline constexpr std::size_t kMaxTitle = 32759;
-inline constexpr std::size_t kMaxAuthor = 32760;
-inline constexpr std::size_t kMaxPages = 32757;
-inline constexpr std::size_t kMaxItems = 32757;
-inline constexpr std::size_t kMaxDate = 32760;
+inline constexpr std::size_t kMaxTitle = longestHeadValue(HeadField::Title);
+inline constexpr std::size_t kMaxAuthor = longestHeadValue(HeadField::Author);
+inline constexpr std::size_t kMaxPages = longestHeadValue(HeadField::Pages);
+inline constexpr std::size_t kMaxItems = longestHeadValue(HeadField::Items);
+inline constexpr std::size_t kMaxDate = longestHeadValue(HeadField::Date);
 
 struct HeadFields {
     std::u16string title;
@@ -55,6 +53,14 @@ struct HeadFields {
     std::u16string pages;
     std::u16string items;
     std::u16string date;
+};
+
+// Where each head field lives, in HeadField order.
+inline constexpr std::array<std::u16string docstore::*, kHeadFields> kStoreHeadFields = {
+    &docstore::htitle, &docstore::hwrote, &docstore::hpages, &docstore::hitems, &docstore::hdate,
+};
+inline constexpr std::array<std::u16string HeadFields::*, kHeadFields> kEditedHeadFields = {
+    &HeadFields::title, &HeadFields::author, &HeadFields::pages, &HeadFields::items, &HeadFields::date,
 };
 
 // Rebuilds the head block from the five fields. Returns false, and changes nothing,

@@ -6,6 +6,8 @@
 // text in place, so a large text needs no second copy.
 #include "fileformat.h"
 
+#include "segments.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -64,32 +66,29 @@ std::optional<Refusal> scanSegments(std::u16string T, ScanResult& out, const Sca
 
 void readHead(docstore& store)
 {
-    std::size_t start[8] = {};
-    std::size_t pos = 0;
-    for (int n = 1; n <= 7; ++n) {
-        start[n] = pos;
-        pos += static_cast<std::size_t>(store.doclen[n]);
+    for (const Segment& s : Segments(store.doctext, store.doclen)) {
+        if (s.slot == 1)
+            store.hversion = s.text;
+        if (s.slot >= kFirstFieldSegment) {
+            const int i = s.slot - kFirstFieldSegment;
+            store.*kStoreHeadFields[std::size_t(i)] = headValue(static_cast<HeadField>(i), s.text);
+            if (i + 1 == kHeadFields)
+                break;
+        }
     }
-    auto cut = [&](int n, std::size_t prefix) {
-        const std::size_t len = static_cast<std::size_t>(store.doclen[n]);
-        return store.doctext.substr(start[n] + prefix, len - prefix - 1);
-    };
-    store.hversion = store.doctext.substr(0, static_cast<std::size_t>(store.doclen[1]));
-    store.htitle = cut(3, 7);
-    store.hwrote = cut(4, 6);
-    store.hpages = cut(5, 9);
-    store.hitems = cut(6, 9);
-    store.hdate = cut(7, 6);
 }
 
 std::optional<Refusal> checkHead(const LengthTable& d)
 {
-    if (segmentCount(d) < 7)
+    if (segmentCount(d) < kHeadSegments)
         return Refusal("見出しのセグメントが7つに足りません");
-    if (d[1] + d[2] > 32766)
+    if (d[1] + d[2] > kMaxFirstTwoSegments)
         return Refusal("最初の2つのセグメントが長すぎます");
-    if (d[3] < 8 || d[4] < 7 || d[5] < 10 || d[6] < 10 || d[7] < 7)
-        return Refusal("見出しのセグメントが短すぎます");
+    for (int i = 0; i < kHeadFields; ++i) {
+        const auto field = static_cast<HeadField>(i);
+        if (std::int64_t{d[std::size_t(headSegment(field))]} < std::int64_t(shortestHeadSegment(field)))
+            return Refusal("見出しのセグメントが短すぎます");
+    }
     return std::nullopt;
 }
 
@@ -119,21 +118,12 @@ namespace {
 template <class Visit>
 void walkForWriting(const docstore& store, Visit&& visit)
 {
-    const std::u16string_view text = store.doctext;
-    std::size_t pos = 0;
+    const Segments segments(store.doctext, store.doclen);
     bool previousBare = true;
-    for (int k = 1; k <= kMaxSegments && store.doclen[k] != 0; ++k) {
-        const auto len = static_cast<std::size_t>(store.doclen[k]);
-        const std::u16string_view seg = text.substr(std::min(pos, text.size()), len);
-        bool bare = false;
-        if (!previousBare && k < kMaxSegments && store.doclen[k + 1] != 0) {
-            const auto nextLen = static_cast<std::size_t>(store.doclen[k + 1]);
-            const std::size_t nextPos = std::min(pos + len, text.size());
-            bare = text.substr(nextPos, nextLen) == u"/font";
-        }
-        visit(seg, bare);
+    for (const Segment& s : segments) {
+        const bool bare = !previousBare && segments.followed(s) && segments.after(s) == kFontEnd;
+        visit(s.text, bare);
         previousBare = bare;
-        pos += len;
     }
 }
 

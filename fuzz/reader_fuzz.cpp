@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     view::goindex(store);
     checkDrawing(view::visual(store, measures), measures);
     for (int turn = 0; turn < 3; ++turn) {
-        if (!view::gopage(store, 400))
+        if (!view::gopage(store, view::Turn::Next))
             break;
         checkDrawing(view::visual(store, measures), measures);
     }

@@ -24,7 +24,9 @@
 #include <limits>
 #include <optional>
 
+#include "document/markup.h"
 #include "document/numbers.h"
+#include "document/segments.h"
 #include "document/sjis.h"
 
 namespace redadar::view {
@@ -43,48 +45,21 @@ double bounded(double v) {
 
 std::int64_t rounded(double v) { return static_cast<std::int64_t>(roundHalfEven(bounded(v))); }
 
-// The len characters of text from pos, cut at its end; empty outside it.
-std::u16string_view textRun(std::u16string_view text, std::int64_t pos, std::int64_t len) {
-    const auto size = static_cast<std::int64_t>(text.size());
-    if (pos < 0 || len <= 0 || pos >= size) return {};
-    return text.substr(static_cast<std::size_t>(pos),
-                       static_cast<std::size_t>(std::min(len, size - pos)));
-}
+double pointSize(std::u16string_view tagOnward) { return leadingNumber(sizeField(tagOnward)); }
 
-// Slot k of the table; nothing follows slot 10000.
-std::int64_t slot(const LengthTable& lengths, int k) {
-    return k >= 1 && k <= kMaxSegments ? lengths[static_cast<std::size_t>(k)] : 0;
-}
-
-// The point size at the tag's characters 28 and 29, here read from text that may run on
-// past the tag's own end.
-double pointSize(std::u16string_view from) { return leadingNumber(textRun(from, 27, 2)); }
-
-double unitWidth(double size) { return 2 * size / 3; }
-
-// Bytes per line for a width; empty when u rounds to 0 or the capacity is not positive.
-std::optional<std::int64_t> capacity(double width, double u) {
-    const std::optional<double> q = wholeQuotient(bounded(width), u);
-    if (!q) return std::nullopt;
-    const std::int64_t k = static_cast<std::int64_t>(bounded(*q)) - 1;
-    if (k <= 0) return std::nullopt;
-    return k;
-}
-
-double estimateText(std::u16string_view page, const LengthTable& lengths, double outerWidth) {
+double estimateText(const Segments& segments, double outerWidth) {
     double vheight = kGap;
-    std::int64_t pos = 0;
-    for (int k = 1; k <= kMaxSegments && lengths[static_cast<std::size_t>(k)] != 0; ++k) {
-        const std::int64_t len = lengths[static_cast<std::size_t>(k)];
+    const std::u16string_view page = segments.text();
+    for (const Segment& s : segments) {
         // Read from the page text, not cut at the segment's end.
-        if (textRun(page, pos, 4) == u"font") {
-            const double u = unitWidth(pointSize(page.substr(static_cast<std::size_t>(pos))));
-            const std::int64_t bytes = sjis::byteLength(textRun(page, pos + len, slot(lengths, k + 1)));
-            const std::optional<std::int64_t> perLine = capacity(outerWidth, u);
-            const std::int64_t lines = perLine ? bytes / *perLine + 1 : 1;
+        const std::u16string_view onward = textRun(page, s.pos, kSizeFieldAt + kSizeFieldLength);
+        if (tagKind(onward) == TagKind::Font) {
+            const double u = unitWidth(pointSize(onward));
+            const std::int64_t bytes = sjis::byteLength(segments.after(s));
+            const LineCapacity perLine = lineCapacity(outerWidth, u);
+            const std::int64_t lines = perLine.usable() ? bytes / perLine.bytes + 1 : 1;
             vheight += kLineHeight * static_cast<double>(lines) + kGap;
         }
-        pos += len;
     }
     return vheight;
 }
@@ -117,19 +92,22 @@ double estimatePictures(std::u16string_view page, double vheight) {
     // Positions are tried up to the page's byte length - 7. That limit never decides
     // anything: an "img src" with a height="..." after it starts at least 14 characters
     // before the end, and the byte length is never below the character count.
-    ForwardSearch heightAt(page, u"height=\"");
+    ForwardSearch heightAt(page, kHeightAttribute);
     ForwardSearch quoteAt(page, u"\"");
     std::size_t valueOf = kNone;  // the height whose value is cached
     double value = 0;
-    for (std::size_t i = page.find(u"img src"); i != kNone; i = page.find(u"img src", i + 1)) {
-        const std::size_t h = heightAt.next(i + 6);
+    // The height is looked for from the last character of "img src" on.
+    const std::size_t searchFrom = kPictureStart.size() - 1;
+    for (std::size_t i = page.find(kPictureStart); i != kNone; i = page.find(kPictureStart, i + 1)) {
+        const std::size_t h = heightAt.next(i + searchFrom);
         if (h == kNone) break;  // no later "img src" finds one either
         if (h != valueOf) {
             // The closing quote is looked for from one character after the value's start;
             // without one the value runs to the end of the page text.
-            const std::size_t q = quoteAt.next(h + 9);
+            const std::size_t start = h + kHeightAttribute.size();
+            const std::size_t q = quoteAt.next(start + 1);
             const std::size_t end = q == kNone ? page.size() : q;
-            value = leadingNumber(page.substr(h + 8, end - (h + 8)));
+            value = leadingNumber(page.substr(start, end - start));
             valueOf = h;
         }
         vheight = bounded(roundHalfEven(vheight + value + kGap));
@@ -137,25 +115,12 @@ double estimatePictures(std::u16string_view page, double vheight) {
     return vheight;
 }
 
-// The value that starts offset characters after the first occurrence of word (counted
-// as the 1-based position a missing word gives as 0) and runs up to the next double
-// quote or the end of the tag.
-double tagValue(std::u16string_view tag, std::u16string_view word, std::size_t offset) {
-    const std::size_t at = tag.find(word);
-    const std::size_t start = (at == kNone ? 0 : at + 1) + offset - 1;
-    const std::u16string_view rest = start < tag.size() ? tag.substr(start) : std::u16string_view{};
-    return leadingNumber(rest.substr(0, rest.find(u'"')));
-}
+double valueOf(std::u16string_view tag, TagWord word) { return leadingNumber(tagValue(tag, word).value.text); }
 
 // The offset of a view into the page text, where the view lies within it.
 std::uint32_t offsetIn(std::u16string_view page, std::u16string_view part) {
     if (part.empty()) return 0;
     return static_cast<std::uint32_t>(part.data() - page.data());
-}
-
-std::u16string_view pictureName(std::u16string_view tag) {
-    const std::u16string_view rest = tag.size() > 9 ? tag.substr(9) : std::u16string_view{};
-    return rest.substr(0, rest.find(u'"'));
 }
 
 class DrawingPass {
@@ -165,18 +130,20 @@ public:
         : innerWidth_(measures.innerWidth), canvasWidth_(canvasWidth), page_(page), ops_(ops) {}
 
     void alignment(std::u16string_view tag) {
-        if (tag.size() < 10) return;
-        switch (tag[9]) {
-        case u'l': align_ = Align::Left; break;
-        case u'c': align_ = Align::Centre; break;
-        case u'r': align_ = Align::Right; break;
-        default: break;
+        const std::optional<Alignment> a = alignmentOf(tag);
+        if (!a) return;
+        switch (*a) {
+        case Alignment::Left: align_ = Align::Left; break;
+        case Alignment::Centre: align_ = Align::Centre; break;
+        case Alignment::Right: align_ = Align::Right; break;
         }
     }
 
+    Align align() const { return align_; }
+
     void picture(std::u16string_view tag) {
-        const double h = tagValue(tag, u"height", 8);
-        const double w = tagValue(tag, u"width", 7);
+        const double h = valueOf(tag, kHeightWord);
+        const double w = valueOf(tag, kWidthWord);
         switch (align_) {
         case Align::Unset: break;
         case Align::Left: x_ = 10; break;
@@ -190,30 +157,28 @@ public:
         op.y = static_cast<double>(rounded(y_));
         op.w = rounded(w);
         op.h = rounded(h);
-        const std::u16string_view name = pictureName(tag);
+        const std::u16string_view name = pictureName(tag).text;
         op.start = offsetIn(page_, name);
         op.length = static_cast<std::uint32_t>(name.size());
         ops_.push_back(op);
         y_ = bounded(y_ + h + kGap);
     }
 
-    Align align() const { return align_; }
-
     // Returns whether the element had a usable line capacity.
     bool textElement(double size, std::u16string_view text, int slot) {
         slot_ = static_cast<std::uint16_t>(slot);
         run_ = text;
         const double u = unitWidth(size);
-        const std::optional<std::int64_t> perLine = capacity(canvasWidth_, u);
-        if (!perLine) {
+        const LineCapacity perLine = lineCapacity(canvasWidth_, u);
+        if (!perLine.usable()) {
             // No usable capacity: one empty line, so the page still moves on as estimated.
             placeLine(u, 0);
             print({});
         } else {
-            printLines(text, u, *perLine);
+            printLines(text, u, perLine.bytes);
         }
         y_ = bounded(y_ + kGap);
-        return perLine.has_value();
+        return perLine.usable();
     }
 
 private:
@@ -284,10 +249,24 @@ private:
 
 }  // namespace
 
+double unitWidth(double size) { return 2 * size / 3; }
+
+LineCapacity lineCapacity(double width, double u) {
+    LineCapacity c;
+    const std::optional<double> q = wholeQuotient(bounded(width), u);
+    if (!q) {
+        c.zeroUnit = true;
+        return c;
+    }
+    c.bytes = std::max<std::int64_t>(static_cast<std::int64_t>(bounded(*q)) - 1, 0);
+    return c;
+}
+
 Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
                    const ViewMeasures& measures) {
     Drawing drawing;
-    const double estimate = estimatePictures(pagetext, estimateText(pagetext, pagelen, measures.outerWidth));
+    const Segments segments(pagetext, pagelen);
+    const double estimate = estimatePictures(pagetext, estimateText(segments, measures.outerWidth));
     drawing.vheight = rounded(estimate);
 
     const std::int64_t overView = drawing.vheight - measures.innerHeight;
@@ -303,38 +282,35 @@ Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
 
     drawing.text = pagetext;
     DrawingPass pass(measures, drawing.canvasWidth, pagetext, drawing.ops);
-    std::int64_t pos = 0;
-    // A segment is drawn only while the slot after it is non-zero: the page's last
-    // segment relies on the closing marker's length stored after it.
-    for (int k = 1; k < kMaxSegments && pagelen[static_cast<std::size_t>(k)] != 0 &&
-                    pagelen[static_cast<std::size_t>(k) + 1] != 0;
-         ++k) {
-        const std::int64_t len = pagelen[static_cast<std::size_t>(k)];
-        const std::u16string_view segment = textRun(pagetext, pos, len);
-        const std::u16string_view head = segment.substr(0, 4);
+    for (const Segment& s : segments) {
+        // A segment is drawn only while the slot after it is non-zero: the page's last
+        // segment relies on the closing marker's length stored after it.
+        if (!segments.followed(s)) break;
+        const TagKind kind = tagKind(s.text);
+        if (kind == TagKind::Alignment) {
+            pass.alignment(s.text);
+            continue;
+        }
+        if (kind == TagKind::Other) continue;
         Element element;
         element.align = pass.align();
-        element.tagPos = static_cast<std::size_t>(pos);
-        element.tagLen = segment.size();
+        element.slot = s.slot;
+        element.tagPos = static_cast<std::size_t>(s.pos);
+        element.tagLen = s.text.size();
         element.firstOp = drawing.ops.size();
-        if (head == u"p al") {
-            pass.alignment(segment);
-        } else if (head == u"img ") {
+        if (kind == TagKind::Picture) {
             element.kind = Element::Kind::Picture;
-            pass.picture(segment);
-            element.opCount = 1;
-            drawing.elements.push_back(element);
-        } else if (head == u"font") {
-            const std::u16string_view text = textRun(pagetext, pos + len, slot(pagelen, k + 1));
+            pass.picture(s.text);
+        } else {
+            const std::u16string_view text = segments.after(s);
             element.kind = Element::Kind::Text;
-            element.textPos = text.empty() ? 0 : static_cast<std::size_t>(text.data() - pagetext.data());
+            element.textPos = offsetIn(pagetext, text);
             element.textLen = text.size();
-            element.size = pointSize(segment);
-            element.lined = pass.textElement(element.size, text, k + 1);
-            element.opCount = drawing.ops.size() - element.firstOp;
-            drawing.elements.push_back(element);
+            element.size = pointSize(s.text);
+            element.lined = pass.textElement(element.size, text, s.slot + 1);
         }
-        pos += len;
+        element.opCount = drawing.ops.size() - element.firstOp;
+        drawing.elements.push_back(element);
     }
     return drawing;
 }

@@ -41,9 +41,10 @@ struct DrawOp {
 // A content element as the drawing pass took it, for readers other than the canvas:
 // where its segments lie in the page text and which operations it drew.
 struct Element {
-    enum class Kind { Text, Picture };
+    enum class Kind : std::uint8_t { Text, Picture };
     Kind kind = Kind::Text;
     Align align = Align::Unset;
+    int slot = 0;             // the tag's page slot
     std::size_t tagPos = 0;   // the tag's segment in the page text
     std::size_t tagLen = 0;
     std::size_t textPos = 0;  // text: the run that follows the tag, as the pass read it
@@ -76,6 +77,18 @@ std::u16string_view lineText(const Drawing& drawing, const DrawOp& op);
 
 // Makes the drawing hold its own copy of its text.
 void ownText(Drawing& drawing);
+
+// Pixels a byte of a line takes at a font tag's point size.
+double unitWidth(double size);
+
+// The bytes a line holds across a width at unit width u: the whole-number quotient,
+// minus 1. None when u rounds to 0 (zeroUnit) or when no byte fits.
+struct LineCapacity {
+    std::int64_t bytes = 0;
+    bool zeroUnit = false;
+    bool usable() const { return bytes > 0; }
+};
+LineCapacity lineCapacity(double width, double u);
 
 // Lays out a page: the height estimate, the scroll range and the drawing pass.
 Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,

@@ -8,19 +8,10 @@
 #include <limits>
 #include <string>
 
+#include "document/segments.h"
+
 namespace redadar::view {
 namespace {
-
-constexpr double kNextArrowFrom = 340;  // twips: presses right of this turn forward
-
-// The len characters of text from pos, cut at its end; empty outside it. The store is
-// not trusted to match its own length table.
-std::u16string_view textRun(std::u16string_view text, std::int64_t pos, std::int64_t len) {
-    const auto size = static_cast<std::int64_t>(text.size());
-    if (pos < 0 || len <= 0 || pos >= size) return {};
-    return text.substr(static_cast<std::size_t>(pos),
-                       static_cast<std::size_t>(std::min(len, size - pos)));
-}
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
@@ -31,18 +22,16 @@ void selectRun(docstore& store, std::u16string_view opening, std::u16string_view
     int closeSlot = 0;
     std::int64_t contentStart = 0;  // first character after the last opening marker
     std::int64_t contentEnd = 0;    // first character of the last closing marker
-    std::int64_t pos = 0;
-    // Every match replaces the one before it, so the walk always runs to the end.
-    for (int k = 1; k <= kMaxSegments && store.doclen[k] != 0; ++k) {
-        const std::u16string_view segment = textRun(store.doctext, pos, store.doclen[k]);
-        if (segment == opening) {
-            openSlot = k;
-            contentStart = pos + store.doclen[k];
-        } else if (segment == closing) {
-            closeSlot = k;
-            contentEnd = pos;
+    // Every match replaces the one before it, so the walk always runs to the end. The
+    // store is not trusted to match its own length table: segments are cut at its end.
+    for (const Segment& s : Segments(store.doctext, store.doclen)) {
+        if (s.text == opening) {
+            openSlot = s.slot;
+            contentStart = s.pos + s.length;
+        } else if (s.text == closing) {
+            closeSlot = s.slot;
+            contentEnd = s.pos;
         }
-        pos += store.doclen[k];
     }
 
     store.pagetext.clear();
@@ -56,7 +45,7 @@ void selectRun(docstore& store, std::u16string_view opening, std::u16string_view
 }
 
 void goindex(docstore& store) {
-    selectRun(store, u"index", u"/index");
+    selectRun(store, kIndexOpening, kIndexClosing);
     store.pageno = 0;
 }
 
@@ -100,11 +89,11 @@ long long pageCount(std::u16string_view hpages) {
     return static_cast<long long>(std::clamp(value, -kLimit, kLimit));
 }
 
-bool gopage(docstore& store, double xTwips) {
+bool gopage(docstore& store, Turn turn) {
     // The count is compared as the number it reads as, fraction included: with
     // "3.7" page 4 is still reachable from page 3.
     const double count = pageCountValue(store.hpages).value_or(0);
-    if (xTwips > kNextArrowFrom) {
+    if (turn == Turn::Next) {
         if (store.pageno >= count || store.pageno == std::numeric_limits<std::int32_t>::max()) {
             return false;
         }
@@ -113,7 +102,7 @@ bool gopage(docstore& store, double xTwips) {
         if (store.pageno <= 1) return false;
         --store.pageno;
     }
-    selectRun(store, u"page" + numtext(store.pageno), u"/page" + numtext(store.pageno));
+    selectRun(store, pageOpening(store.pageno), pageClosing(store.pageno));
     return true;
 }
 

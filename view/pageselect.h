@@ -24,9 +24,10 @@ long long pageCount(std::u16string_view hpages);
 // hpages as the number it reads as, fraction kept; empty when it is no decimal number.
 std::optional<double> pageCountValue(std::u16string_view hpages);
 
-// The store's side of a press on the arrow strip at xTwips from its left edge:
-// right of 340 the next page, at or left of it the previous one, within 1 and the
+enum class Turn { Previous, Next };
+
+// The store's side of a page turn: the previous or the next page, within 1 and the
 // page count. Returns false, changing nothing, when the page stays.
-bool gopage(docstore& store, double xTwips);
+bool gopage(docstore& store, Turn turn);
 
 }  // namespace redadar::view

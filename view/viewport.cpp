@@ -6,7 +6,7 @@
 
 namespace redadar::view {
 
-std::vector<int> arrowKeyValues(int keyCode, int maximum, int value) {
+std::vector<int> arrowKeyValues(ArrowKey key, int maximum, int value) {
     std::vector<int> values;
     // Wide enough that maximum - value and value + 5 cannot overflow.
     std::int64_t current = value;
@@ -19,10 +19,10 @@ std::vector<int> arrowKeyValues(int keyCode, int maximum, int value) {
         values.push_back(static_cast<int>(v));
     };
     // Each rule reads the value afresh and sees what the rules before it did.
-    if (keyCode == kKeyDown && max - current >= 5) set(current + 5);
-    if (keyCode == kKeyUp && current >= 5) set(current - 5);
-    if (keyCode == kKeyDown && max - current < 5) set(max);
-    if (keyCode == kKeyUp && current < 5) set(0);
+    if (key == ArrowKey::Down && max - current >= 5) set(current + 5);
+    if (key == ArrowKey::Up && current >= 5) set(current - 5);
+    if (key == ArrowKey::Down && max - current < 5) set(max);
+    if (key == ArrowKey::Up && current < 5) set(0);
     return values;
 }
 

@@ -249,4 +249,17 @@ TEST(FileStrip, PixelsLandOnTheirButtons)
     EXPECT_EQ(fileStripZone(stripTwips(68)), FileZone::Save);
 }
 
+TEST(ArrowStrip, TurnsForwardRightOf340Twips)
+{
+    using redadar::view::Turn;
+    struct Case { double x; Turn turn; };
+    for (Case c : {Case{0, Turn::Previous}, Case{100, Turn::Previous}, Case{340, Turn::Previous},
+                   Case{340.5, Turn::Next}, Case{341, Turn::Next}, Case{400, Turn::Next},
+                   Case{690, Turn::Next}})
+        EXPECT_EQ(arrowStripTurn(c.x), c.turn) << c.x;
+    // Pixel 22 ends at 330 twips, pixel 23 starts at 345.
+    EXPECT_EQ(arrowStripTurn(stripTwips(22)), Turn::Previous);
+    EXPECT_EQ(arrowStripTurn(stripTwips(23)), Turn::Next);
+}
+
 }  // namespace

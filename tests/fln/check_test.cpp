@@ -104,3 +104,46 @@ TEST(FlnCheck, APictureLinkedFromOutsideTheFolderLeavesIt)
                                    "11: picture name leaves the book's folder: up\\outside.bmp",
                                }));
 }
+
+TEST(FlnCheck, TextLongerThanItsLinesHoldIsReportedAtTheText)
+{
+    // Size 12: u = 8 and the canvas is 405 pixels wide outside, so a line holds K = 49
+    // bytes and there are bytes / 49 + 1 lines. A line stops once the two characters
+    // after it would reach K: 47 one-byte or 23 two-byte characters, unless the text
+    // ends first, when the line takes what is left of it, up to 48 bytes.
+    const QByteArray wide = QByteArray("\x82\xa0");  // a full-width character in Shift-JIS
+    struct Case {
+        const char* what;
+        QByteArray text;
+        bool lost;
+    };
+    const std::vector<Case> cases = {
+        {"48 one-byte characters make one line", QByteArray(48, 'x'), false},
+        {"95 make two lines, of 47 and 48", QByteArray(95, 'x'), false},
+        {"96 make two lines of 47; 2 are left", QByteArray(96, 'x'), true},
+        {"100 make three lines of 47, 47 and 6", QByteArray(100, 'x'), false},
+        {"1000 make 21 lines of 47; 13 are left", QByteArray(1000, 'x'), true},
+        {"47 two-byte characters make lines of 23 and 24", wide.repeated(47), false},
+        {"48 make two lines of 23; 2 are left", wide.repeated(48), true},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray font = "<font" + QByteArray(23, '-') + "12>\r\n";
+        const QByteArray book = "<Redadar Document 1.0>\r\n<head>\r\n<title=\"\">\r\n<wrote\"\">\r\n"
+                                "<HMpages=\"0\">\r\n<HMindex=\"1\">\r\n<DATE=\"\">\r\n</head>\r\n"
+                                "<index>\r\n" + font + c.text + "\r\n</font>\r\n</index>\r\n";
+        const QString path = dir.filePath("long.fln");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(book);
+        file.close();
+
+        const FlnRun run = runFln({"check", path});
+        const std::vector<std::string> expected =
+            c.lost ? std::vector<std::string>{"11: text is longer than its lines hold; the end is not drawn"}
+                   : std::vector<std::string>{};
+        EXPECT_EQ(problemsOf(run), expected);
+        EXPECT_EQ(run.exitCode, c.lost ? 1 : 0);
+    }
+}

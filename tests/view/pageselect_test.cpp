@@ -113,38 +113,38 @@ TEST(GoIndex, SelectsTheIndexAsPageZero) {
 struct TurnCase {
     std::u16string hpages;
     int from;
-    double xTwips;
+    Turn turn;
     bool turns;
     int to;
 };
 
 TEST(GoPage, StopRules) {
     const std::vector<TurnCase> cases = {
-        {u"5", 0, 340, false, 0},      // the previous arrow on the index
-        {u"5", 0, 341, true, 1},       // the next arrow from the index
-        {u"5", 1, 0, false, 1},        // never back to the index
-        {u"5", 2, 340, true, 1},       // exactly 340 twips is the previous arrow
-        {u"5", 2, 340.5, true, 3},
-        {u"5", 5, 690, false, 5},      // the last page
-        {u"5", 5, 100, true, 4},
-        {u"3", 5, 400, false, 5},      // count lowered below the current page
-        {u"3", 5, 100, true, 4},
-        {u"", 0, 400, false, 0},       // never set
-        {u"   ", 0, 400, false, 0},
-        {u"abc", 0, 400, false, 0},
-        {u"3abc", 0, 400, false, 0},
-        {u" 3.7 ", 2, 400, true, 3},
-        {u" 3.7 ", 3, 400, true, 4},   // 3 is below 3.7
-        {u" 3.7 ", 4, 400, false, 4},
+        {u"5", 0, Turn::Previous, false, 0},      // the previous arrow on the index
+        {u"5", 0, Turn::Next, true, 1},           // the next arrow from the index
+        {u"5", 1, Turn::Previous, false, 1},      // never back to the index
+        {u"5", 2, Turn::Previous, true, 1},
+        {u"5", 2, Turn::Next, true, 3},
+        {u"5", 5, Turn::Next, false, 5},          // the last page
+        {u"5", 5, Turn::Previous, true, 4},
+        {u"3", 5, Turn::Next, false, 5},          // count lowered below the current page
+        {u"3", 5, Turn::Previous, true, 4},
+        {u"", 0, Turn::Next, false, 0},           // never set
+        {u"   ", 0, Turn::Next, false, 0},
+        {u"abc", 0, Turn::Next, false, 0},
+        {u"3abc", 0, Turn::Next, false, 0},
+        {u" 3.7 ", 2, Turn::Next, true, 3},
+        {u" 3.7 ", 3, Turn::Next, true, 4},       // 3 is below 3.7
+        {u" 3.7 ", 4, Turn::Next, false, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "hpages '" << std::string(c.hpages.begin(), c.hpages.end())
-                                        << "' from " << c.from << " at " << c.xTwips);
+                                        << "' from " << c.from << (c.turn == Turn::Next ? " next" : " previous"));
         docstore store = documentOf(fivePages());
         store.hpages = c.hpages;
         store.pageno = c.from;
         store.pagetext = u"unchanged";
-        EXPECT_EQ(gopage(store, c.xTwips), c.turns);
+        EXPECT_EQ(gopage(store, c.turn), c.turns);
         EXPECT_EQ(store.pageno, c.to);
         if (c.turns) {
             EXPECT_EQ(store.pagetext, u"text" + numtext(c.to));
@@ -159,7 +159,7 @@ TEST(GoPage, PageWithoutMarkersIsEmptyButNumbered) {
     docstore store = documentOf({u"index", u"a", u"/index", u"page 1", u"b", u"/page 1"});
     store.hpages = u"9";
     store.pageno = 1;
-    ASSERT_TRUE(gopage(store, 500));
+    ASSERT_TRUE(gopage(store, Turn::Next));
     EXPECT_EQ(store.pageno, 2);
     EXPECT_TRUE(store.pagetext.empty());
     EXPECT_EQ(store.pagelen[1], 0);
@@ -169,7 +169,7 @@ TEST(GoPage, StopsAtTheLargestPageNumber) {
     docstore store;
     store.hpages = u"99999999999";
     store.pageno = std::numeric_limits<std::int32_t>::max();
-    EXPECT_FALSE(gopage(store, 500));
+    EXPECT_FALSE(gopage(store, Turn::Next));
     EXPECT_EQ(store.pageno, std::numeric_limits<std::int32_t>::max());
 }
 

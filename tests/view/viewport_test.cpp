@@ -11,7 +11,7 @@ namespace redadar::view {
 namespace {
 
 struct KeyCase {
-    int key;
+    ArrowKey key;
     int maximum;
     int value;
     std::vector<int> values;  // every change, in order
@@ -20,25 +20,23 @@ struct KeyCase {
 TEST(ArrowKeys, RulesInOrder) {
     constexpr int kIntMax = std::numeric_limits<int>::max();
     const std::vector<KeyCase> cases = {
-        {kKeyDown, 77, 70, {75, 77}},  // rule 1, then rule 3 on the new value
-        {kKeyDown, 77, 67, {72}},
-        {kKeyDown, 77, 72, {77}},      // fewer than 5 left: straight to the maximum
-        {kKeyDown, 77, 77, {}},        // already there: no change, no redraw
-        {kKeyUp, 77, 9, {4, 0}},
-        {kKeyUp, 77, 10, {5}},
-        {kKeyUp, 77, 3, {0}},
-        {kKeyUp, 77, 0, {}},
-        {kKeyDown, 0, 0, {}},
-        {kKeyUp, 0, 0, {}},
-        {kKeyDown, 77, 80, {77}},      // a value above the maximum comes down to it
-        {kKeyDown, kIntMax, kIntMax - 6, {kIntMax - 1, kIntMax}},
-        {kKeyDown, kIntMax, 0, {5}},
-        {37, 77, 40, {}},              // other keys are ignored
-        {39, 77, 40, {}},
+        {ArrowKey::Down, 77, 70, {75, 77}},  // rule 1, then rule 3 on the new value
+        {ArrowKey::Down, 77, 67, {72}},
+        {ArrowKey::Down, 77, 72, {77}},      // fewer than 5 left: straight to the maximum
+        {ArrowKey::Down, 77, 77, {}},        // already there: no change, no redraw
+        {ArrowKey::Up, 77, 9, {4, 0}},
+        {ArrowKey::Up, 77, 10, {5}},
+        {ArrowKey::Up, 77, 3, {0}},
+        {ArrowKey::Up, 77, 0, {}},
+        {ArrowKey::Down, 0, 0, {}},
+        {ArrowKey::Up, 0, 0, {}},
+        {ArrowKey::Down, 77, 80, {77}},      // a value above the maximum comes down to it
+        {ArrowKey::Down, kIntMax, kIntMax - 6, {kIntMax - 1, kIntMax}},
+        {ArrowKey::Down, kIntMax, 0, {5}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(arrowKeyValues(c.key, c.maximum, c.value), c.values)
-            << "key " << c.key << " maximum " << c.maximum << " value " << c.value;
+            << "key " << (c.key == ArrowKey::Down ? "Down" : "Up") << " maximum " << c.maximum << " value " << c.value;
     }
 }
 

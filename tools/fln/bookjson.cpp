@@ -5,6 +5,7 @@
 #include <QJsonArray>
 
 #include "document/qtext.h"
+#include "document/segments.h"
 
 namespace fln {
 
@@ -18,23 +19,16 @@ QJsonObject segmentsJson(const redadar::docstore& store)
         {"hitems", toQString(store.hitems)},     {"hdate", toQString(store.hdate)},
     };
     QJsonArray segments;
-    const std::u16string_view all = store.doctext;
-    std::size_t start = 0;
-    const int count = redadar::segmentCount(store.doclen);
-    for (int n = 1; n <= count; ++n) {
-        const std::size_t length = std::size_t(store.doclen[std::size_t(n)]);
-        segments.append(toQString(all.substr(std::min(start, all.size()), length)));
-        start += length;
-    }
+    for (const redadar::Segment& s : redadar::Segments(store.doctext, store.doclen))
+        segments.append(toQString(s.text));
     return QJsonObject{{"head", head}, {"segments", segments}};
 }
 
 QJsonObject pageJson(const redadar::docstore& store)
 {
     QJsonArray lengths;
-    const int count = redadar::segmentCount(store.pagelen);
-    for (int n = 1; n <= count; ++n)
-        lengths.append(store.pagelen[std::size_t(n)]);
+    for (const redadar::Segment& s : redadar::Segments(store.pagetext, store.pagelen))
+        lengths.append(int(s.length));
     return QJsonObject{{"pageno", store.pageno},
                        {"pagetext", toQString(store.pagetext)},
                        {"pagelen", lengths}};

@@ -64,8 +64,7 @@ void selectPage(redadar::docstore& store, std::int32_t page)
         return;
     }
     store.pageno = page;
-    redadar::view::selectRun(store, u"page" + redadar::numtext(page),
-                             u"/page" + redadar::numtext(page));
+    redadar::view::selectRun(store, redadar::pageOpening(page), redadar::pageClosing(page));
 }
 
 int layout(redadar::docstore& store, const Arguments& a)

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+//
+// A page's content is checked against its layout: the page is laid out as the view
+// lays it out, and each picture and text element is read back from the drawing (the
+// size of its copy, its line capacity, how much of its text its lines hold).
 #include "problems.h"
 
-#include "document/numbers.h"
-#include "document/sjis.h"
+#include "document/markup.h"
 #include "view/canvas.h"
 #include "view/layout.h"
 
@@ -11,121 +14,86 @@ namespace fln {
 
 namespace {
 
-using redadar::leadingNumber;
-using redadar::roundHalfEven;
-using redadar::wholeQuotient;
+using redadar::view::DrawOp;
+using redadar::view::Element;
 
 QString text(std::u16string_view s)
 {
     return QString::fromUtf16(s.data(), qsizetype(s.size()));
 }
 
-bool startsWith(std::u16string_view s, std::u16string_view prefix)
-{
-    return s.substr(0, prefix.size()) == prefix;
-}
-
-// How many characters of t the drawing pass prints in lines of capacity k: L lines
-// fixed by the byte length, each cut two characters ahead of the capacity.
-std::size_t drawnCharacters(std::u16string_view t, long long k)
-{
-    const long long lines = redadar::sjis::byteLength(t) / k + 1;
-    std::size_t s = 0;
-    for (long long line = 0; line < lines && s < t.size(); ++line) {
-        std::size_t n = 1;
-        // Bytes of the n + 2 characters from s, kept as n grows.
-        long long ahead = 0;
-        for (std::size_t i = s; i < std::min(t.size(), s + 3); ++i)
-            ahead += redadar::sjis::charBytes(t[i]);
-        while (s + n < t.size() && ahead < k) {
-            if (s + n + 2 < t.size())
-                ahead += redadar::sjis::charBytes(t[s + n + 2]);
-            ++n;
-        }
-        s += n;
-    }
-    return std::min(s, t.size());
-}
-
-// The numeric value that starts skip characters after the first "word", up to the
-// next double quote; none when the word or the quote is missing.
-struct Attribute {
-    bool word = false;
-    bool quote = false;
-    double value = 0;
-};
-
-Attribute attribute(std::u16string_view tag, std::u16string_view word, std::size_t skip)
-{
-    Attribute a;
-    const std::size_t at = tag.find(word);
-    a.word = at != std::u16string_view::npos;
-    const std::size_t start = a.word ? at + skip : skip - 1;
-    if (start > tag.size())
-        return a;
-    const std::size_t end = tag.find(u'"', start);
-    a.quote = end != std::u16string_view::npos;
-    a.value = leadingNumber(tag.substr(start, a.quote ? end - start : std::u16string_view::npos));
-    return a;
-}
-
 class PageChecker {
 public:
-    PageChecker(const BookSegments& book, int close, PictureLookup& pictures,
+    PageChecker(const BookSegments& book, int first, int close, PictureLookup& pictures,
                 std::vector<Problem>& out)
-        : book_(book), close_(close), pictures_(pictures), out_(out)
+        : book_(book), first_(first), close_(close), pictures_(pictures), out_(out)
     {
+        book_.pageLengths(first, close, lengths_);
+        drawing_ = redadar::view::layoutPage(book_.pageText(first, close), lengths_, view_);
     }
 
     void segment(int n)
     {
         const std::u16string_view s = book_.at(n);
-        if (startsWith(s, u"p al")) {
-            if (s.size() < 10 || (s[9] != u'l' && s[9] != u'c' && s[9] != u'r'))
+        switch (redadar::tagKind(s)) {
+        case redadar::TagKind::Alignment:
+            if (!redadar::alignmentOf(s))
                 at(n, "alignment tag has no l, c or r at character 10");
-        } else if (startsWith(s, u"img ")) {
-            picture(n, s);
-        } else if (startsWith(s, u"font")) {
-            font(n, s);
+            break;
+        case redadar::TagKind::Picture: picture(n, s, element(n)); break;
+        case redadar::TagKind::Font: font(n, s, element(n)); break;
+        case redadar::TagKind::Other: break;
         }
     }
 
 private:
     const BookSegments& book_;
+    int first_;
     int close_;
     PictureLookup& pictures_;
     std::vector<Problem>& out_;
     const redadar::view::ViewMeasures view_{};
+    redadar::LengthTable lengths_{};
+    redadar::view::Drawing drawing_;
+    std::size_t nextElement_ = 0;
 
     void at(int n, const QString& what) { out_.push_back({what, n, {}}); }
 
-    void picture(int n, std::u16string_view s)
+    // The layout's element for segment n: segments are visited in the order it drew them.
+    const Element& element(int n)
     {
-        const std::size_t nameEnd = s.find(u'"', 9);
-        if (nameEnd == std::u16string_view::npos) {
+        const int slot = n - first_ + 1;
+        while (drawing_.elements[nextElement_].slot != slot)
+            ++nextElement_;
+        return drawing_.elements[nextElement_];
+    }
+
+    void picture(int n, std::u16string_view s, const Element& e)
+    {
+        const redadar::QuotedText name = redadar::pictureName(s);
+        if (!name.closed)
             at(n, "picture name has no closing quote");
-        } else {
-            checkPictureFile(n, std::u16string(s.substr(9, nameEnd - 9)), s);
-        }
-        if (!startsWith(s, u"img src") || s.find(u"height=\"") == std::u16string_view::npos)
+        else
+            checkPictureFile(n, std::u16string(name.text), s, drawing_.ops[e.firstOp]);
+        if (!s.starts_with(redadar::kPictureStart)
+            || s.find(redadar::kHeightAttribute) == std::u16string_view::npos)
             at(n, "picture is not counted in the page height: it needs img src and height=\"");
     }
 
-    void checkPictureFile(int n, const std::u16string& name, std::u16string_view s)
+    void checkPictureFile(int n, const std::u16string& name, std::u16string_view s,
+                          const DrawOp& copy)
     {
-        const Attribute h = attribute(s, u"height", 8);
-        const Attribute w = attribute(s, u"width", 7);
+        const redadar::TagValue h = redadar::tagValue(s, redadar::kHeightWord);
+        const redadar::TagValue w = redadar::tagValue(s, redadar::kWidthWord);
         if (!h.word)
             at(n, "picture tag has no height");
-        else if (!h.quote)
+        else if (!h.value.closed)
             at(n, "picture height has no closing quote");
         if (!w.word)
             at(n, "picture tag has no width");
-        else if (!w.quote)
+        else if (!w.value.closed)
             at(n, "picture width has no closing quote");
-        const double rw = roundHalfEven(w.value);
-        const double rh = roundHalfEven(h.value);
-        if (h.word && w.word && (rw <= 0 || rh <= 0))
+        if (h.word && w.word && (copy.w <= 0 || copy.h <= 0))
             at(n, "picture size is zero or less; nothing is drawn");
 
         if (name.empty()) {
@@ -139,24 +107,23 @@ private:
             at(n, "picture not found: " + text(name));
         else if (picture.verdict == PictureLookup::Verdict::Unreadable)
             at(n, "picture cannot be read: " + text(name));
-        else if (rw > picture.size.width() || rh > picture.size.height())
+        else if (copy.w > picture.size.width() || copy.h > picture.size.height())
             at(n, "picture is smaller than its tag; the rest stays blank: " + text(name));
     }
 
-    void font(int n, std::u16string_view s)
+    void font(int n, std::u16string_view s, const Element& e)
     {
-        if (s.size() < 29)
+        if (s.size() < redadar::kSizeFieldAt + redadar::kSizeFieldLength)
             at(n, "font tag is shorter than 29 characters; its size is read from what follows");
-        const double u = 2 * leadingNumber(s.substr(std::min<std::size_t>(27, s.size()), 2)) / 3;
-        const auto drawing = wholeQuotient(view_.innerWidth + 4, u);
-        const auto estimate = wholeQuotient(view_.outerWidth, u);
-        std::optional<long long> capacity;
-        if (!drawing || !estimate)
+        // The drawing's capacity is the element's; the estimate counts lines across the
+        // view's outer width at the same unit width.
+        const redadar::view::LineCapacity estimate =
+            redadar::view::lineCapacity(view_.outerWidth, redadar::view::unitWidth(e.size));
+        const bool lined = e.lined && estimate.usable();
+        if (estimate.zeroUnit)
             at(n, "font size gives a unit width of 0; one empty line is drawn");
-        else if (*drawing - 1 <= 0 || *estimate - 1 <= 0)
+        else if (!lined)
             at(n, "font size leaves no room on a line; one empty line is drawn");
-        else
-            capacity = static_cast<long long>(*drawing) - 1;
 
         // The element is the tag, its text and "/font"; an empty one is the tag and "/font".
         if (n + 1 >= close_) {
@@ -164,12 +131,21 @@ private:
             return;
         }
         const std::u16string_view t = book_.at(n + 1);
-        if (t == u"/font")
+        if (t == redadar::kFontEnd)
             return;
-        if (n + 2 >= close_ || book_.at(n + 2) != u"/font")
+        if (n + 2 >= close_ || book_.at(n + 2) != redadar::kFontEnd)
             at(n, "font element is not closed by \"/font\"");
-        if (capacity && drawnCharacters(t, *capacity) < t.size())
+        if (lined && drawnCharacters(e) < t.size())
             at(n + 1, "text is longer than its lines hold; the end is not drawn");
+    }
+
+    // The characters of its text run that an element's lines print.
+    std::size_t drawnCharacters(const Element& e) const
+    {
+        std::size_t drawn = 0;
+        for (std::size_t i = e.firstOp; i < e.firstOp + e.opCount; ++i)
+            drawn += drawing_.ops[i].length;
+        return drawn;
     }
 };
 
@@ -178,7 +154,7 @@ private:
 void findContentProblems(const BookSegments& book, int first, int close,
                          PictureLookup& pictures, std::vector<Problem>& out)
 {
-    PageChecker page(book, close, pictures, out);
+    PageChecker page(book, first, close, pictures, out);
     for (int n = first; n < close; ++n)
         page.segment(n);
 }

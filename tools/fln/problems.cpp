@@ -10,6 +10,8 @@
 #include <set>
 #include <tuple>
 
+#include "document/markup.h"
+#include "document/segments.h"
 #include "document/sjis.h"
 #include "view/pageselect.h"
 
@@ -34,16 +36,16 @@ bool startsWith(std::u16string_view s, std::u16string_view prefix)
 
 bool drawnAsTag(std::u16string_view s)
 {
-    return startsWith(s, u"font") || startsWith(s, u"img ") || startsWith(s, u"p al");
+    return redadar::tagKind(s) != redadar::TagKind::Other;
 }
 
 // The page number a segment marks as an opening page marker, if it is one.
 std::optional<long long> pageMarkerNumber(std::u16string_view s)
 {
-    if (!startsWith(s, u"page"))
+    if (!startsWith(s, redadar::kPageOpening))
         return std::nullopt;
     static const QRegularExpression number(QStringLiteral("^(?: [0-9]{1,9}|-[0-9]{1,9})$"));
-    const QString rest = text(s.substr(4));
+    const QString rest = text(s.substr(redadar::kPageOpening.size()));
     if (!number.match(rest).hasMatch())
         return std::nullopt;
     const long long n = rest.trimmed().toLongLong();
@@ -67,11 +69,12 @@ public:
         characters();
         textRuns();
         const long long pages = pageCountToCheck();
-        if (const auto index = run(u"index", u"/index", QStringLiteral("index")))
+        if (const auto index = run(std::u16string(redadar::kIndexOpening),
+                                   std::u16string(redadar::kIndexClosing), QStringLiteral("index")))
             findContentProblems(book_, index->first + 1, index->second, pictures_, problems_);
         for (long long n = 1; n <= pages; ++n) {
-            const QString label = "page" + text(numtext(n));
-            if (const auto page = run(u"page" + numtext(n), u"/page" + numtext(n), label))
+            const QString label = text(redadar::pageOpening(n));
+            if (const auto page = run(redadar::pageOpening(n), redadar::pageClosing(n), label))
                 findContentProblems(book_, page->first + 1, page->second, pictures_, problems_);
         }
         strayPages(pages);
@@ -102,18 +105,19 @@ private:
 
     void head()
     {
-        if (book_.at(2) != u"head")
-            at(2, "segment 2 of the head block is not \"head\"");
-        const std::u16string_view keys[] = {u"title=\"", u"wrote\"", u"HMpages=\"", u"HMindex=\"",
-                                            u"DATE=\""};
-        for (int n = 3; n <= 7; ++n) {
+        if (book_.at(2) != redadar::kHeadTag)
+            at(2, "segment 2 of the head block is not \"" + text(redadar::kHeadTag) + "\"");
+        for (int i = 0; i < redadar::kHeadFields; ++i) {
+            const auto field = static_cast<redadar::HeadField>(i);
+            const int n = redadar::headSegment(field);
             const std::u16string_view s = book_.at(n);
-            const std::u16string_view key = keys[n - 3];
-            if (!startsWith(s, key) || s.size() <= key.size() || s.back() != u'"')
+            const std::u16string_view key = redadar::headPrefix(field);
+            if (!startsWith(s, key) || s.size() < redadar::shortestHeadSegment(field) || s.back() != u'"')
                 at(n, "head segment is not " + text(key) + "...\"");
         }
-        if (book_.at(8) != u"/head")
-            at(8, "\"/head\" does not follow the head block");
+        const int end = redadar::kHeadSegments + 1;
+        if (book_.at(end) != redadar::kHeadEnd)
+            at(end, "\"" + text(redadar::kHeadEnd) + "\" does not follow the head block");
         static const QRegularExpression decimal(
             QStringLiteral("^[ \\t]*(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)[ \\t]*$"));
         if (!decimal.match(text(store_.hpages)).hasMatch())
@@ -136,7 +140,7 @@ private:
     {
         for (int n = 2; n <= book_.count(); ++n) {
             const std::u16string_view s = book_.at(n);
-            const bool afterFont = startsWith(book_.at(n - 1), u"font");
+            const bool afterFont = redadar::tagKind(book_.at(n - 1)) == redadar::TagKind::Font;
             const std::optional<SegmentKind> kind = book_.kind(n);
             // Unknown kinds: only the text of a font element is known to be a text run.
             if (kind ? *kind != SegmentKind::Text : !afterFont)
@@ -145,9 +149,9 @@ private:
                 at(n, "text run would be drawn as a tag");
             else if (!afterFont)
                 at(n, "text run outside a font element is never drawn");
-            if (s.find(u"img src") != std::u16string_view::npos)
+            if (s.find(redadar::kPictureStart) != std::u16string_view::npos)
                 at(n, "text run holding \"img src\" makes the page taller");
-            if (s == u"index" || s == u"/index" || pageMarkerNumber(s) ||
+            if (s == redadar::kIndexOpening || s == redadar::kIndexClosing || pageMarkerNumber(s) ||
                 (startsWith(s, u"/") && pageMarkerNumber(s.substr(1))))
                 at(n, "text run is taken as a page marker");
         }
@@ -197,7 +201,7 @@ private:
         for (int n = 1; n <= book_.count(); ++n) {
             const auto number = pageMarkerNumber(book_.at(n));
             if (number && (*number < 1 || *number > pages))
-                at(n, "page" + text(numtext(*number)) + " lies beyond hpages and is never shown");
+                at(n, text(redadar::pageOpening(*number)) + " lies beyond hpages and is never shown");
         }
     }
 };
@@ -206,18 +210,29 @@ private:
 
 BookSegments::BookSegments(const redadar::docstore& store,
                            std::optional<std::vector<SegmentKind>> kinds)
-    : kinds_(std::move(kinds))
+    : store_(store), kinds_(std::move(kinds))
 {
-    const std::u16string_view all = store.doctext;
-    std::size_t start = 0;
-    const int count = redadar::segmentCount(store.doclen);
-    for (int n = 1; n <= count; ++n) {
-        const std::size_t length = std::size_t(store.doclen[std::size_t(n)]);
-        text_.push_back(all.substr(std::min(start, all.size()), length));
-        start += length;
+    for (const redadar::Segment& s : redadar::Segments(store.doctext, store.doclen)) {
+        start_.push_back(s.pos);
+        text_.push_back(s.text);
     }
-    if (kinds_ && int(kinds_->size()) < count)
+    if (kinds_ && int(kinds_->size()) < count())
         kinds_.reset();
+}
+
+std::u16string_view BookSegments::pageText(int first, int close) const
+{
+    const std::int64_t from = start_[std::size_t(first - 1)];
+    return redadar::textRun(store_.doctext, from, start_[std::size_t(close - 1)] - from);
+}
+
+void BookSegments::pageLengths(int first, int close, redadar::LengthTable& out) const
+{
+    // The list ends at the first 0: slots past it are never read.
+    for (int n = first; n <= close; ++n)
+        out[std::size_t(n - first + 1)] = store_.doclen[std::size_t(n)];
+    if (close - first + 2 <= redadar::kMaxSegments)
+        out[std::size_t(close - first + 2)] = 0;
 }
 
 std::u16string_view BookSegments::at(int n) const

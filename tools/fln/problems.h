@@ -34,8 +34,14 @@ public:
     std::u16string_view at(int n) const;
     // Unknown (none) when the kinds were not given.
     std::optional<SegmentKind> kind(int n) const;
+    // The segments first to close - 1 as page selection copies them, the length of
+    // segment close after them: what the layout is given for that page.
+    std::u16string_view pageText(int first, int close) const;
+    void pageLengths(int first, int close, redadar::LengthTable& out) const;
 
 private:
+    const redadar::docstore& store_;
+    std::vector<std::int64_t> start_;
     std::vector<std::u16string_view> text_;
     std::optional<std::vector<SegmentKind>> kinds_;
 };
