@@ -43,6 +43,28 @@ std::u16string pageClosing(std::int64_t n)
     return std::u16string(kPageClosing) + numtext(n);
 }
 
+std::optional<std::int64_t> pageOpeningNumber(std::u16string_view segment, int digits)
+{
+    if (segment.substr(0, kPageOpening.size()) != kPageOpening)
+        return std::nullopt;
+    const std::u16string_view rest = segment.substr(kPageOpening.size());
+    // numtext: one blank before a number of 0 or more, "-" before a negative one.
+    if (rest.size() < 2 || rest.size() > std::size_t(digits) + 1 ||
+        (rest[0] != u' ' && rest[0] != u'-'))
+        return std::nullopt;
+    std::int64_t n = 0;
+    for (const char16_t c : rest.substr(1)) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        n = n * 10 + (c - u'0');
+    }
+    if (rest[0] == u'-')
+        n = -n;
+    if (rest != numtext(n))
+        return std::nullopt;  // leading zeros, or "- 0": no marker
+    return n;
+}
+
 std::optional<Alignment> alignmentOf(std::u16string_view tag)
 {
     if (tag.size() <= kAlignmentLetterAt)

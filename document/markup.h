@@ -81,6 +81,10 @@ inline constexpr std::u16string_view kFontEnd = u"/font";       // ends a font e
 std::u16string pageOpening(std::int64_t n);
 std::u16string pageClosing(std::int64_t n);
 
+// The n of a segment that is exactly pageOpening(n), for n of at most `digits` digits
+// (a sign apart); nothing for any other segment, "page 05" and "page  5" included.
+std::optional<std::int64_t> pageOpeningNumber(std::u16string_view segment, int digits = 18);
+
 // --- Content tags, known by their first four characters.
 
 enum class TagKind { Other, Alignment, Font, Picture };

@@ -49,6 +49,15 @@ void goindex(docstore& store) {
     store.pageno = 0;
 }
 
+void selectPage(docstore& store, std::int32_t n) {
+    if (n == 0) {
+        goindex(store);
+        return;
+    }
+    store.pageno = n;
+    selectRun(store, pageOpening(n), pageClosing(n));
+}
+
 std::optional<double> pageCountValue(std::u16string_view hpages) {
     while (!hpages.empty() && isBlank(hpages.front())) hpages.remove_prefix(1);
     while (!hpages.empty() && isBlank(hpages.back())) hpages.remove_suffix(1);
@@ -102,7 +111,7 @@ bool gopage(docstore& store, Turn turn) {
         if (store.pageno <= 1) return false;
         --store.pageno;
     }
-    selectRun(store, pageOpening(store.pageno), pageClosing(store.pageno));
+    selectPage(store, store.pageno);
     return true;
 }
 

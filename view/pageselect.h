@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -16,6 +17,10 @@ void selectRun(docstore& store, std::u16string_view opening, std::u16string_view
 
 // The store's side of going to the index: the index run selected, pageno 0.
 void goindex(docstore& store);
+
+// Page n made the page on show, as a page turn onto it would (n 0: the index, as
+// goindex): its run selected and pageno n.
+void selectPage(docstore& store, std::int32_t n);
 
 // hpages read as a decimal number (blanks around it and a fraction allowed),
 // truncated to a whole page count; anything else counts as 0.

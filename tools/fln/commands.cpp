@@ -56,20 +56,9 @@ std::unique_ptr<redadar::docstore> readOrReport(const QString& path, std::vector
     return store;
 }
 
-// Page 0 is the index; page N the run between "page N" and "/page N".
-void selectPage(redadar::docstore& store, std::int32_t page)
-{
-    if (page == 0) {
-        redadar::view::goindex(store);
-        return;
-    }
-    store.pageno = page;
-    redadar::view::selectRun(store, redadar::pageOpening(page), redadar::pageClosing(page));
-}
-
 int layout(redadar::docstore& store, const Arguments& a)
 {
-    selectPage(store, a.page);
+    redadar::view::selectPage(store, a.page);
     const redadar::view::Drawing drawing = redadar::view::visual(store, a.measures);
     PictureLookup pictures(toQString(store.docdir));
     auto found = [&](const std::u16string& name) {
@@ -83,7 +72,7 @@ int layout(redadar::docstore& store, const Arguments& a)
 QImage viewBand(redadar::docstore& store, std::int32_t page, std::int64_t top,
                 const redadar::view::ViewMeasures& measures)
 {
-    selectPage(store, page);
+    redadar::view::selectPage(store, page);
     redadar::view::PageCanvas canvas;
     canvas.setDrawing(redadar::view::visual(store, measures), toQString(store.docdir));
     QImage band(measures.innerWidth, measures.innerHeight, QImage::Format_RGB32);
@@ -166,7 +155,7 @@ int runCommand(const Arguments& a)
         return 0;
     }
     if (a.command == "page") {
-        selectPage(*store, a.page);
+        redadar::view::selectPage(*store, a.page);
         print(pageJson(*store));
         return 0;
     }

@@ -7,20 +7,18 @@
 #include "problems.h"
 
 #include "document/markup.h"
-#include "view/canvas.h"
+#include "document/qtext.h"
+#include "view/picturefile.h"
 #include "view/layout.h"
 
 namespace fln {
+
+using redadar::toQString;
 
 namespace {
 
 using redadar::view::DrawOp;
 using redadar::view::Element;
-
-QString text(std::u16string_view s)
-{
-    return QString::fromUtf16(s.data(), qsizetype(s.size()));
-}
 
 class PageChecker {
 public:
@@ -102,13 +100,13 @@ private:
         }
         const PictureLookup::Answer& picture = pictures_.find(name);
         if (picture.verdict == PictureLookup::Verdict::Outside)
-            at(n, "picture name leaves the book's folder: " + text(name));
+            at(n, "picture name leaves the book's folder: " + toQString(name));
         else if (picture.verdict == PictureLookup::Verdict::Missing)
-            at(n, "picture not found: " + text(name));
+            at(n, "picture not found: " + toQString(name));
         else if (picture.verdict == PictureLookup::Verdict::Unreadable)
-            at(n, "picture cannot be read: " + text(name));
+            at(n, "picture cannot be read: " + toQString(name));
         else if (copy.w > picture.size.width() || copy.h > picture.size.height())
-            at(n, "picture is smaller than its tag; the rest stays blank: " + text(name));
+            at(n, "picture is smaller than its tag; the rest stays blank: " + toQString(name));
     }
 
     void font(int n, std::u16string_view s, const Element& e)

@@ -14,6 +14,7 @@
 #include "export/epubexport.h"
 #include "export/xmltext.h"
 #include "view/layout.h"
+#include "view/pageselect.h"
 
 namespace fln {
 
@@ -28,7 +29,7 @@ bool write(const QByteArray& bytes)
 // The page's printed lines, each followed by a line end; undecodable bytes as U+FFFD.
 std::u16string pageLines(redadar::docstore& store, std::int32_t n, epub::Replaced& replaced)
 {
-    epub::selectPage(store, n);
+    redadar::view::selectPage(store, n);
     const redadar::view::Drawing drawing =
         redadar::view::layoutPage(store.pagetext, store.pagelen, redadar::view::ViewMeasures{});
     std::u16string lines;

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "document/markup.h"
+#include "document/qtext.h"
 #include "document/segments.h"
 #include "document/sjis.h"
 #include "view/pageselect.h"
@@ -19,15 +20,12 @@ namespace fln {
 
 using redadar::numtext;
 
+using redadar::toQString;
+
 namespace {
 
 // Past this many pages no book of 10000 segments can hold them all.
 constexpr long long kMostPages = redadar::kMaxSegments / 2;
-
-QString text(std::u16string_view s)
-{
-    return QString::fromUtf16(s.data(), qsizetype(s.size()));
-}
 
 bool startsWith(std::u16string_view s, std::u16string_view prefix)
 {
@@ -39,25 +37,17 @@ bool drawnAsTag(std::u16string_view s)
     return redadar::tagKind(s) != redadar::TagKind::Other;
 }
 
-// The page number a segment marks as an opening page marker, if it is one.
+// The page number a segment marks as an opening page marker, if it is one; the check
+// knows markers of up to nine digits.
 std::optional<long long> pageMarkerNumber(std::u16string_view s)
 {
-    if (!startsWith(s, redadar::kPageOpening))
-        return std::nullopt;
-    static const QRegularExpression number(QStringLiteral("^(?: [0-9]{1,9}|-[0-9]{1,9})$"));
-    const QString rest = text(s.substr(redadar::kPageOpening.size()));
-    if (!number.match(rest).hasMatch())
-        return std::nullopt;
-    const long long n = rest.trimmed().toLongLong();
-    if (text(numtext(n)) != rest)
-        return std::nullopt;  // leading zeros: no marker
-    return n;
+    return redadar::pageOpeningNumber(s, 9);
 }
 
 class Checker {
 public:
     Checker(const redadar::docstore& store, std::optional<std::vector<SegmentKind>> kinds)
-        : store_(store), book_(store, std::move(kinds)), pictures_(text(store.docdir))
+        : store_(store), book_(store, std::move(kinds)), pictures_(toQString(store.docdir))
     {
         for (int n = 1; n <= book_.count(); ++n)
             segmentsOf_[book_.at(n)].push_back(n);
@@ -73,7 +63,7 @@ public:
                                    std::u16string(redadar::kIndexClosing), QStringLiteral("index")))
             findContentProblems(book_, index->first + 1, index->second, pictures_, problems_);
         for (long long n = 1; n <= pages; ++n) {
-            const QString label = text(redadar::pageOpening(n));
+            const QString label = toQString(redadar::pageOpening(n));
             if (const auto page = run(redadar::pageOpening(n), redadar::pageClosing(n), label))
                 findContentProblems(book_, page->first + 1, page->second, pictures_, problems_);
         }
@@ -106,21 +96,21 @@ private:
     void head()
     {
         if (book_.at(2) != redadar::kHeadTag)
-            at(2, "segment 2 of the head block is not \"" + text(redadar::kHeadTag) + "\"");
+            at(2, "segment 2 of the head block is not \"" + toQString(redadar::kHeadTag) + "\"");
         for (int i = 0; i < redadar::kHeadFields; ++i) {
             const auto field = static_cast<redadar::HeadField>(i);
             const int n = redadar::headSegment(field);
             const std::u16string_view s = book_.at(n);
             const std::u16string_view key = redadar::headPrefix(field);
             if (!startsWith(s, key) || s.size() < redadar::shortestHeadSegment(field) || s.back() != u'"')
-                at(n, "head segment is not " + text(key) + "...\"");
+                at(n, "head segment is not " + toQString(key) + "...\"");
         }
         const int end = redadar::kHeadSegments + 1;
         if (book_.at(end) != redadar::kHeadEnd)
-            at(end, "\"" + text(redadar::kHeadEnd) + "\" does not follow the head block");
+            at(end, "\"" + toQString(redadar::kHeadEnd) + "\" does not follow the head block");
         static const QRegularExpression decimal(
             QStringLiteral("^[ \\t]*(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)[ \\t]*$"));
-        if (!decimal.match(text(store_.hpages)).hasMatch())
+        if (!decimal.match(toQString(store_.hpages)).hasMatch())
             at(5, "hpages is not a number");
     }
 
@@ -179,17 +169,17 @@ private:
         const std::vector<int>& opens = o == segmentsOf_.end() ? none : o->second;
         const std::vector<int>& closes = c == segmentsOf_.end() ? none : c->second;
         if (opens.empty())
-            on(label, "\"" + text(opening) + "\" is missing");
+            on(label, "\"" + toQString(opening) + "\" is missing");
         if (closes.empty())
-            on(label, "\"" + text(closing) + "\" is missing");
+            on(label, "\"" + toQString(closing) + "\" is missing");
         if (opens.empty() || closes.empty())
             return std::nullopt;
         if (opens.size() > 1)
-            at(opens.front(), "\"" + text(opening) + "\" appears more than once; the last counts");
+            at(opens.front(), "\"" + toQString(opening) + "\" appears more than once; the last counts");
         if (closes.size() > 1)
-            at(closes.front(), "\"" + text(closing) + "\" appears more than once; the last counts");
+            at(closes.front(), "\"" + toQString(closing) + "\" appears more than once; the last counts");
         if (closes.back() < opens.back()) {
-            on(label, "\"" + text(closing) + "\" comes before \"" + text(opening) +
+            on(label, "\"" + toQString(closing) + "\" comes before \"" + toQString(opening) +
                           "\"; the page shows empty");
             return std::nullopt;
         }
@@ -201,7 +191,7 @@ private:
         for (int n = 1; n <= book_.count(); ++n) {
             const auto number = pageMarkerNumber(book_.at(n));
             if (number && (*number < 1 || *number > pages))
-                at(n, text(redadar::pageOpening(*number)) + " lies beyond hpages and is never shown");
+                at(n, toQString(redadar::pageOpening(*number)) + " lies beyond hpages and is never shown");
         }
     }
 };

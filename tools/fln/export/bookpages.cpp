@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "document/markup.h"
 #include "fonttag.h"
 #include "view/pageselect.h"
 
@@ -18,19 +19,10 @@ constexpr std::int32_t kMostPage = std::numeric_limits<std::int32_t>::max();
 // The number n when the segment is the opening marker of page n, n from 1.
 std::optional<std::int32_t> openingMarker(std::u16string_view segment)
 {
-    constexpr std::u16string_view prefix = u"page ";
-    if (segment.substr(0, prefix.size()) != prefix || segment.size() == prefix.size() ||
-        segment.size() > prefix.size() + 10)
+    const std::optional<std::int64_t> n = redadar::pageOpeningNumber(segment, 10);
+    if (!n || *n < 1 || *n > kMostPage)
         return std::nullopt;
-    std::int64_t n = 0;
-    for (const char16_t c : segment.substr(prefix.size())) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-        n = n * 10 + (c - u'0');
-    }
-    if (n < 1 || n > kMostPage || segment != u"page" + redadar::numtext(n))
-        return std::nullopt;  // "page 05" is no marker of page 5
-    return std::int32_t(n);
+    return std::int32_t(*n);
 }
 
 std::u16string_view run(std::u16string_view text, std::size_t pos, std::size_t len)
@@ -73,19 +65,9 @@ BookPages numberedPages(const redadar::docstore& store)
     return pages;
 }
 
-void selectPage(redadar::docstore& store, std::int32_t n)
-{
-    if (n == 0) {
-        redadar::view::goindex(store);
-        return;
-    }
-    store.pageno = n;
-    redadar::view::selectRun(store, u"page" + redadar::numtext(n), u"/page" + redadar::numtext(n));
-}
-
 PageContent pageContent(redadar::docstore& store, std::int32_t n)
 {
-    selectPage(store, n);
+    redadar::view::selectPage(store, n);
     const redadar::view::Drawing drawing =
         redadar::view::layoutPage(store.pagetext, store.pagelen, redadar::view::ViewMeasures{});
     const std::u16string_view page = store.pagetext;

@@ -23,9 +23,6 @@ struct BookPages {
 };
 BookPages numberedPages(const redadar::docstore& store);
 
-// Makes page n (0: the index) the store's page, as the window's page selection does.
-void selectPage(redadar::docstore& store, std::int32_t n);
-
 // One element of a page as another reader shows it.
 struct Block {
     enum class Kind { Text, Picture };
