@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <cstring>
+#include <utility>
 #include <vector>
+
+#include "runkey.h"
 
 // The machine may be busy with other work: each benchmark runs in several rounds,
 // interleaved in random order, and a ratio compares the medians of the rounds; the
@@ -19,7 +23,7 @@ public:
     {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+                times_[runKey(run)].push_back(run.GetAdjustedRealTime());
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -58,3 +62,29 @@ private:
         return t.empty() ? 0 : *std::max_element(t.begin(), t.end());
     }
 };
+
+// Runs the registered benchmarks in `rounds` interleaved rounds (unless the command line
+// asks for repetitions itself) and prints each (subject, baseline) ratio of medians.
+inline int runWithMedians(int argc, char** argv, int rounds,
+                          const std::vector<std::pair<std::string, std::string>>& pairs,
+                          const std::vector<double>& goals)
+{
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(rounds);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    bool chosen = false;
+    for (int i = 1; i < argc; ++i)
+        chosen = chosen || std::strstr(argv[i], "repetitions") != nullptr;
+    if (!chosen) {
+        args.push_back(repetitions.data());
+        args.push_back(interleave.data());
+    }
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        reporter.printRatio(pairs[i].first, pairs[i].second, goals[i]);
+    return 0;
+}

@@ -129,12 +129,11 @@ BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
-    const std::string decode = "IconvDecode/min_time:1.000";
     return runWithRatios(argc, argv,
-                         {{"Open/1/min_time:1.000", decode},
-                          {"Open/2/min_time:1.000", decode},
-                          {"Open/4/min_time:1.000", decode},
-                          {"Open/8/min_time:1.000", decode},
-                          {"Save/min_time:1.000", "IconvEncode/min_time:1.000"}},
+                         {{"Open/1", "IconvDecode"},
+                          {"Open/2", "IconvDecode"},
+                          {"Open/4", "IconvDecode"},
+                          {"Open/8", "IconvDecode"},
+                          {"Save", "IconvEncode"}},
                          {0.45, 1.0, 0.2, 0.2, 1.0});
 }

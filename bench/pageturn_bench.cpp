@@ -131,6 +131,6 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     Removal removal;
-    return runWithRatios(argc, argv, {{"TurnOntoTallPage/iterations:5", "OpenTallBook/iterations:5"}},
+    return runWithRatios(argc, argv, {{"TurnOntoTallPage", "OpenTallBook"}},
                          {0.5});
 }

@@ -140,22 +140,8 @@ int main(int argc, char** argv)
     QGuiApplication app(qtArgc, argv);
     folder();
 
-    std::vector<char*> args(argv, argv + argc);
-    std::string rounds = "--benchmark_repetitions=7";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    bool chosen = false;
-    for (int i = 1; i < argc; ++i)
-        chosen = chosen || std::strstr(argv[i], "repetitions") != nullptr;
-    if (!chosen) {
-        args.push_back(rounds.data());
-        args.push_back(interleave.data());
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.printRatio("BM_ThousandMissingNames", "BM_OneMissingNameThousandTimes", 2.0);
-    reporter.printRatio("BM_ThreeHundredBombs", "BM_FourBombs", 1.5);
-    return 0;
+    return runWithMedians(argc, argv, 7,
+                          {{"BM_ThousandMissingNames", "BM_OneMissingNameThousandTimes"},
+                           {"BM_ThreeHundredBombs", "BM_FourBombs"}},
+                          {2.0, 1.5});
 }

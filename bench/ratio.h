@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "runkey.h"
+
 // Runs the registered benchmarks and then prints, for each (subject, baseline) pair,
 // the ratio of their mean real times measured in this same run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -18,7 +20,7 @@ public:
     {
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times_[runKey(run)] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     double time(const std::string& name) const

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "medians.h"
 #include "view/canvas.h"
 #include "view/layout.h"
 
@@ -167,42 +168,6 @@ BENCHMARK(BM_Band9000SegmentsAtRatio2);
 BENCHMARK(BM_PlainCopyAtRatio2);
 BENCHMARK(BM_BandScrollingAtRatio2);
 
-// The machine may be busy with other work: each benchmark runs in several rounds,
-// interleaved in random order, and a ratio compares the medians of the rounds.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatio(const std::string& subject, const std::string& baseline, double goal)
-    {
-        const double a = median(subject);
-        const double b = median(baseline);
-        if (a <= 0 || b <= 0)
-            return;
-        std::printf("ratio %s / %s = %.3f (medians of %zu rounds; goal at most %.2f)%s\n",
-                    subject.c_str(), baseline.c_str(), a / b, times_[subject].size(), goal,
-                    a / b <= goal ? "" : "  MISSED");
-    }
-
-private:
-    std::map<std::string, std::vector<double>> times_;
-
-    double median(const std::string& name)
-    {
-        std::vector<double> t = times_[name];
-        if (t.empty())
-            return 0;
-        std::sort(t.begin(), t.end());
-        return t[t.size() / 2];
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -212,26 +177,11 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
 
-    // Rounds and interleaving unless the command line says otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    std::string rounds = "--benchmark_repetitions=9";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    bool chosen = false;
-    for (int i = 1; i < argc; ++i)
-        chosen = chosen || std::strstr(argv[i], "repetitions") != nullptr;
-    if (!chosen) {
-        args.push_back(rounds.data());
-        args.push_back(interleave.data());
-    }
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.printRatio("BM_Band9000Segments", "BM_PlainCopy", 1.2);
-    reporter.printRatio("BM_BandScrolling", "BM_PlainCopy", 1000.0);
-    reporter.printRatio("BM_BandMillionRows", "BM_BandThousandRows", 1.2);
-    reporter.printRatio("BM_Band9000SegmentsAtRatio2", "BM_PlainCopyAtRatio2", 1.2);
-    reporter.printRatio("BM_BandScrollingAtRatio2", "BM_BandScrolling", 6.0);
-    return 0;
+    return runWithMedians(argc, argv, 9,
+                          {{"BM_Band9000Segments", "BM_PlainCopy"},
+                           {"BM_BandScrolling", "BM_PlainCopy"},
+                           {"BM_BandMillionRows", "BM_BandThousandRows"},
+                           {"BM_Band9000SegmentsAtRatio2", "BM_PlainCopyAtRatio2"},
+                           {"BM_BandScrollingAtRatio2", "BM_BandScrolling"}},
+                          {1.2, 1000.0, 1.2, 1.2, 6.0});
 }
