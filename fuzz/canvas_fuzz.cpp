@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int page = 0; page < 3; ++page) {
         for (const view::ViewMeasures& m : sizes)
             paintPage(store, m, &m == &sizes[0]);
-        if (!view::gopage(store, 400))
+        if (!view::gopage(store, view::Turn::Next))
             break;
     }
     return 0;
