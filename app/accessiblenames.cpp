@@ -16,14 +16,10 @@ struct Named {
 };
 
 constexpr Named kNames[] = {
-    {"Picture1", "ページ"},
-    {"VScroll1", "ページのスクロール"},
-    {"Text1", "メモ"},
-    {"Text2", "目次表示"},
-    {"Text4", "ページ番号"},
-    {"Text3", "状態"},
-    {"Image1", "ファイル"},
-    {"Image3", "ページ送り"},
+    {"Picture1", "ページ"},  {"VScroll1", "ページのスクロール"},
+    {"Text1", "メモ"},       {"Text2", "目次表示"},
+    {"Text4", "ページ番号"}, {"Text3", "状態"},
+    {"Image1", "ファイル"},  {"Image3", "ページ送り"},
     {"Image2", "書式"},
 };
 
@@ -38,7 +34,7 @@ void nameControls(QWidget* innerArea)
 {
     for (const Named& n : kNames)
         if (auto* control = innerArea->findChild<QWidget*>(QLatin1String(n.control),
-                                                             Qt::FindDirectChildrenOnly))
+                                                           Qt::FindDirectChildrenOnly))
             control->setAccessibleName(utf8(n.name));
 
     auto buttons = [innerArea](const char* strip, std::vector<PictureStrip::Button> list) {
@@ -47,11 +43,13 @@ void nameControls(QWidget* innerArea)
             found->setButtons(std::move(list));
     };
     // The file strip's buttons are 23 pixels wide, as its hit zones are.
-    buttons("Image1", {{utf8("新規作成"), QRect(0, 0, 23, 23)},
-                       {utf8("開く"), QRect(23, 0, 23, 23)},
-                       {utf8("上書き保存"), QRect(46, 0, 23, 23)}});
-    buttons("Image3", {{utf8("前のページ"), QRect(0, 0, 23, 23)},
-                       {utf8("次のページ"), QRect(23, 0, 23, 23)}});
+    buttons("Image1",
+            {{utf8("新規作成"), QRect(0, 0, 23, 23)},
+             {utf8("開く"), QRect(23, 0, 23, 23)},
+             {utf8("上書き保存"), QRect(46, 0, 23, 23)}});
+    buttons(
+        "Image3",
+        {{utf8("前のページ"), QRect(0, 0, 23, 23)}, {utf8("次のページ"), QRect(23, 0, 23, 23)}});
     // Its symbols do nothing of their own: a click anywhere opens the colour mixer.
     buttons("Image2", {{utf8("色の設定"), QRect(0, 0, 273, 22)}});
 }

@@ -26,8 +26,7 @@ const QString BookFileDialog::ReplaceNo = QStringLiteral("いいえ");
 
 BookFileDialog::BookFileDialog(QWidget* parent)
     : QFileDialog(parent)
-{
-}
+{}
 
 QString BookFileDialog::replaceQuestion(const QString& path)
 {

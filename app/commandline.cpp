@@ -33,7 +33,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
     for (const QString& argument : arguments) {
         if (!optionsEnded && argument == QLatin1String("--")) {
             optionsEnded = true;
-        } else if (!optionsEnded && (argument == QLatin1String("-h") || argument == QLatin1String("--help"))) {
+        } else if (!optionsEnded
+                   && (argument == QLatin1String("-h") || argument == QLatin1String("--help"))) {
             return {CommandLine::Outcome::Help, {}, {}};
         } else if (!optionsEnded && argument == QLatin1String("--version")) {
             return {CommandLine::Outcome::Version, {}, {}};
@@ -64,14 +65,9 @@ QStringList argumentsOf(int argc, char** argv)
 std::optional<int> answerWithoutWindow(const CommandLine& line)
 {
     switch (line.outcome) {
-    case CommandLine::Outcome::Start:
-        return std::nullopt;
-    case CommandLine::Outcome::Help:
-        std::fputs(kUsage, stdout);
-        break;
-    case CommandLine::Outcome::Version:
-        std::fputs("redadar " REDADAR_VERSION "\n", stdout);
-        break;
+    case CommandLine::Outcome::Start: return std::nullopt;
+    case CommandLine::Outcome::Help: std::fputs(kUsage, stdout); break;
+    case CommandLine::Outcome::Version: std::fputs("redadar " REDADAR_VERSION "\n", stdout); break;
     case CommandLine::Outcome::UsageError:
         std::fprintf(stderr, "redadar: %s\n%s", line.error.toLocal8Bit().constData(), kUsage);
         return 2;
@@ -86,8 +82,8 @@ void openAtStart(Form1& window, const QString& book)
 {
     if (book.isEmpty())
         return;
-    QMetaObject::invokeMethod(&window, [&window, book] { window.openFile(book); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &window, [&window, book] { window.openFile(book); }, Qt::QueuedConnection);
 }
 
 }  // namespace redadar::app

@@ -15,8 +15,8 @@
 
 #include "app/accessiblenames.h"
 #include "app/formdesign.h"
-#include "app/pictureview.h"
 #include "app/picturestrip.h"
+#include "app/pictureview.h"
 #include "app/screenfit.h"
 #include "app/windowframe.h"
 #include "document/qtext.h"
@@ -135,10 +135,8 @@ void Form1::createControls()
     Picture1->setGeometry(dialogs::twipsRect(design::kPicture1));
     connect(Picture1, &PictureView::pointerMoved, this, &Form1::Picture1_MouseMove);
     connect(Picture1, &PictureView::keyDown, this, &Form1::Picture1_KeyDown);
-    connect(Picture1, &PictureView::pixelRatioChanged, this,
-            [this] { shadow(VScroll1->value()); });
-    Picture1->setTextSource(
-        [this] { return toQString(view::pageText(Picture3.drawing())); });
+    connect(Picture1, &PictureView::pixelRatioChanged, this, [this] { shadow(VScroll1->value()); });
+    Picture1->setTextSource([this] { return toQString(view::pageText(Picture3.drawing())); });
 
     Text1 = new QPlainTextEdit(area_);
     Text1->setObjectName(QStringLiteral("Text1"));

@@ -100,18 +100,18 @@ private:
     Pointer pointer_ = Pointer::Arrow;
     bool areaCaptured_ = false;  // a press on the own area holds the pointer
 
-    QWidget* area_ = nullptr;  // the inner area below the menu bar
-    QLineEdit* Text4 = nullptr;        // middle status field: the page number
-    QLineEdit* Text3 = nullptr;        // right status field: title, readout, failures
-    QLineEdit* Text2 = nullptr;        // left status field: "目次"
-    QScrollBar* VScroll1 = nullptr;    // scrolls the view in steps of 10 pixels
-    PictureView* Picture1 = nullptr;   // the view onto the page canvas
-    view::PageCanvas Picture3;         // the page canvas, painted band by band
-    CommonDialog CommonDialog1;        // open and save dialog; FileName is the document path
-    QPlainTextEdit* Text1 = nullptr;   // the free text area
-    PictureStrip* Image3 = nullptr;    // page-turn arrows
-    PictureStrip* Image2 = nullptr;    // formatting symbols: opens the colour mixer
-    PictureStrip* Image1 = nullptr;    // New, Open and Save buttons
+    QWidget* area_ = nullptr;         // the inner area below the menu bar
+    QLineEdit* Text4 = nullptr;       // middle status field: the page number
+    QLineEdit* Text3 = nullptr;       // right status field: title, readout, failures
+    QLineEdit* Text2 = nullptr;       // left status field: "目次"
+    QScrollBar* VScroll1 = nullptr;   // scrolls the view in steps of 10 pixels
+    PictureView* Picture1 = nullptr;  // the view onto the page canvas
+    view::PageCanvas Picture3;        // the page canvas, painted band by band
+    CommonDialog CommonDialog1;       // open and save dialog; FileName is the document path
+    QPlainTextEdit* Text1 = nullptr;  // the free text area
+    PictureStrip* Image3 = nullptr;   // page-turn arrows
+    PictureStrip* Image2 = nullptr;   // formatting symbols: opens the colour mixer
+    PictureStrip* Image1 = nullptr;   // New, Open and Save buttons
 
     dialogs::DialogSlot<dialogs::Form2> form2_;
     dialogs::DialogSlot<dialogs::Form3> form3_;

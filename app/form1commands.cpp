@@ -4,10 +4,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QWindow>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -32,7 +32,8 @@ void waitUntilExposed(QWidget* window)
     waited.start();
     do {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    } while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 250);
+    } while (window->windowHandle() && !window->windowHandle()->isExposed()
+             && waited.elapsed() < 250);
 }
 
 }  // namespace
@@ -61,7 +62,9 @@ void Form1::loadChosenFile(const QString& previousPath)
     dialogs::Form4* loading = form4_.show();
     waitUntilExposed(loading);
     const BookResult result = readBook(CommonDialog1.FileName, store_,
-        [loading](std::int64_t position, std::int64_t total) { loading->setProgress(position, total); });
+                                       [loading](std::int64_t position, std::int64_t total) {
+                                           loading->setProgress(position, total);
+                                       });
     form4_.unload();
     // Gone at once rather than at the next turn of the event loop, so that the window
     // system hands the activation straight back.
@@ -70,7 +73,8 @@ void Form1::loadChosenFile(const QString& previousPath)
     if (!result.ok) {
         // The refused file must not become the path that overwrite-save replaces.
         CommonDialog1.FileName = previousPath;
-        showStatus(Text3, QStringLiteral("開けませんでした: ") + QString::fromStdString(result.reason));
+        showStatus(Text3,
+                   QStringLiteral("開けませんでした: ") + QString::fromStdString(result.reason));
         return;
     }
     showStatus(Text3, toQString(store_.htitle));
@@ -98,7 +102,9 @@ void Form1::flnsave(std::int16_t over)
     const BookResult result = writeBook(CommonDialog1.FileName, store_);
     setWindowPointer(Pointer::Arrow);
     if (!result.ok)
-        showStatus(Text3, QStringLiteral("保存できませんでした: ") + QString::fromStdString(result.reason));
+        showStatus(Text3,
+                   QStringLiteral("保存できませんでした: ")
+                       + QString::fromStdString(result.reason));
 }
 
 bool Form1::askFileName(CommonDialog::Mode mode)
@@ -127,7 +133,8 @@ void Form1::gopage(view::Turn turn)
     if (!view::gopage(store_, turn))
         return;
     Picture3.dropDrawing();  // its text was the page store's
-    showStatus(Text4, QStringLiteral("-") + toQString(numtext(store_.pageno)) + QStringLiteral(" -"));
+    showStatus(Text4,
+               QStringLiteral("-") + toQString(numtext(store_.pageno)) + QStringLiteral(" -"));
     VScroll1->setValue(0);
     Text1->clear();
     Text1->setFocus();

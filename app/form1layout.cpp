@@ -40,9 +40,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == area_) {
         switch (event->type()) {
-        case QEvent::Resize:
-            Form_Resize();
-            break;
+        case QEvent::Resize: Form_Resize(); break;
         case QEvent::MouseButtonPress: {
             // Only a press on the bare area holds the pointer for the splitter; a
             // press that a control passed up does not.
@@ -61,8 +59,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
                 Form_MouseMove(mouse->position().y(), buttonState(mouse->buttons()));
             break;
         }
-        default:
-            break;
+        default: break;
         }
     } else if ((watched == Text1 || watched == Text1->viewport()
                 || watched == Text1->verticalScrollBar())
@@ -127,8 +124,9 @@ void Form1::Text1_MouseMove()
 
 void Form1::Picture1_MouseMove(QPoint position)
 {
-    showStatus(Text3, QStringLiteral("X=") + toQString(numtext(position.x()))
-                          + QStringLiteral("   Y=") + toQString(numtext(position.y())));
+    showStatus(Text3,
+               QStringLiteral("X=") + toQString(numtext(position.x())) + QStringLiteral("   Y=")
+                   + toQString(numtext(position.y())));
     setWindowPointer(Pointer::Default);
 }
 
@@ -144,15 +142,9 @@ void Form1::setWindowPointer(Pointer pointer)
         // An override shows at once, also while the thread is busy reading.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         break;
-    case Pointer::Default:
-        area_->unsetCursor();
-        break;
-    case Pointer::Arrow:
-        area_->setCursor(Qt::ArrowCursor);
-        break;
-    case Pointer::SizeNS:
-        area_->setCursor(Qt::SizeVerCursor);
-        break;
+    case Pointer::Default: area_->unsetCursor(); break;
+    case Pointer::Arrow: area_->setCursor(Qt::ArrowCursor); break;
+    case Pointer::SizeNS: area_->setCursor(Qt::SizeVerCursor); break;
     }
 }
 

@@ -26,7 +26,9 @@ int fitAxis(int start, int length, int areaStart, int areaLength)
 // user's own moves stay.
 class FrameWatch : public QObject {
 public:
-    explicit FrameWatch(QWidget* window) : QObject(window), window_(window)
+    explicit FrameWatch(QWidget* window)
+        : QObject(window)
+        , window_(window)
     {
         window->installEventFilter(this);
     }
@@ -36,7 +38,7 @@ public:
         if (watched == window_ && event->type() == QEvent::Show && window_->windowHandle())
             window_->windowHandle()->installEventFilter(this);
         const bool placed = event->type() == QEvent::Move || event->type() == QEvent::Resize
-                         || event->type() == QEvent::Expose;
+            || event->type() == QEvent::Expose;
         if (placed && window_->isVisible() && window_->frameGeometry() != window_->geometry())
             fit();
         return false;

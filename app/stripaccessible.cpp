@@ -20,14 +20,14 @@ namespace {
 // the strip's picture that its zone covers.
 class StripButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    StripButtonAccessible(PictureStrip* strip, std::size_t index) : strip_(strip), index_(index) {}
+    StripButtonAccessible(PictureStrip* strip, std::size_t index)
+        : strip_(strip)
+        , index_(index)
+    {}
 
     bool isValid() const override { return strip_ && index_ < strip_->buttons().size(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        return strip_ ? strip_->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return strip_ ? strip_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override
     {
         return QAccessible::queryAccessibleInterface(strip_.data());
@@ -79,7 +79,9 @@ private:
 
 class StripAccessible : public QAccessibleWidget {
 public:
-    explicit StripAccessible(PictureStrip* strip) : QAccessibleWidget(strip, QAccessible::ToolBar) {}
+    explicit StripAccessible(PictureStrip* strip)
+        : QAccessibleWidget(strip, QAccessible::ToolBar)
+    {}
 
     ~StripAccessible() override
     {
@@ -96,7 +98,8 @@ public:
         auto known = children_.find(index);
         if (known == children_.end()) {
             auto* button = new StripButtonAccessible(strip(), std::size_t(index));
-            known = children_.emplace(index, QAccessible::registerAccessibleInterface(button)).first;
+            known =
+                children_.emplace(index, QAccessible::registerAccessibleInterface(button)).first;
         }
         return QAccessible::accessibleInterface(known->second);
     }

@@ -19,6 +19,9 @@ FileZone fileStripZone(double xTwips);
 view::Turn arrowStripTurn(double xTwips);
 
 // A press position on a picture strip: the pixel's left edge, in twips.
-inline double stripTwips(int pixelX) { return dialogs::pixelsToTwips(pixelX); }
+inline double stripTwips(int pixelX)
+{
+    return dialogs::pixelsToTwips(pixelX);
+}
 
 }  // namespace redadar::app

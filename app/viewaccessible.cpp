@@ -17,7 +17,9 @@ namespace {
 // interface means anything: no selection, no character boxes, a caret of its own.
 class ViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit ViewAccessible(PictureView* view) : QAccessibleWidget(view, QAccessible::Document) {}
+    explicit ViewAccessible(PictureView* view)
+        : QAccessibleWidget(view, QAccessible::Document)
+    {}
 
     QAccessible::State state() const override
     {

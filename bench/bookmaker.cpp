@@ -21,7 +21,8 @@ QString benchmarkBook()
         // 9993 more segments: an index and pages of 20 font elements each, whose text runs
         // are long Japanese passages (about 16 KB each), so the file reaches ~48 MB.
         std::u16string passage;
-        const std::u16string sentence = u"春の庭には梅が咲き、鳥の声が朝の光に混じって聞こえる。ABC123、";
+        const std::u16string sentence =
+            u"春の庭には梅が咲き、鳥の声が朝の光に混じって聞こえる。ABC123、";
         while (passage.size() + sentence.size() <= 8200)
             passage += sentence;
         int k = 8;

@@ -27,8 +27,8 @@ void BM_OpenAndExport(benchmark::State& state)
         redadar::docstore store;
         if (!redadar::readBook(path, store).ok)
             state.SkipWithError("the book is refused");
-        const auto outcome =
-            fln::epub::exportEpub(store, {info.fileName(), info.lastModified()}, dir.filePath("b.epub"));
+        const auto outcome = fln::epub::exportEpub(store, {info.fileName(), info.lastModified()},
+                                                   dir.filePath("b.epub"));
         if (!outcome.ok)
             state.SkipWithError(outcome.reason.toStdString().c_str());
     }

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -36,8 +36,8 @@ public:
         std::printf("ratio %s / %s = %.3f (medians of %zu rounds: %.3g [%.3g, %.3g] and %.3g "
                     "[%.3g, %.3g]; goal at most %.2f)%s\n",
                     subject.c_str(), baseline.c_str(), a / b, times_[subject].size(), a,
-                    lowest(subject), highest(subject), b, lowest(baseline), highest(baseline),
-                    goal, a / b <= goal ? "" : "  MISSED");
+                    lowest(subject), highest(subject), b, lowest(baseline), highest(baseline), goal,
+                    a / b <= goal ? "" : "  MISSED");
     }
 
 private:

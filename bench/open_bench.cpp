@@ -105,8 +105,8 @@ void IconvEncode(benchmark::State& state)
     const std::u16string& text = openedStore().doctext;
     std::string out(text.size() * 2 + 16, '\0');
     for (auto _ : state)
-        benchmark::DoNotOptimize(convert("CP932", "UTF-16LE", reinterpret_cast<const char*>(text.data()),
-                                         text.size() * 2, out));
+        benchmark::DoNotOptimize(convert(
+            "CP932", "UTF-16LE", reinterpret_cast<const char*>(text.data()), text.size() * 2, out));
 }
 
 void Save(benchmark::State& state)
@@ -121,7 +121,13 @@ void Save(benchmark::State& state)
 
 BENCHMARK(IconvDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Open)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(OpenAgainstIconv)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(OpenAgainstIconv)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK(IconvEncode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -35,11 +35,13 @@ constexpr std::size_t kRunCharacters = 10000;
 const QString& tallBook()
 {
     static const QString path = [] {
-        const QString file = QDir::temp().filePath(QStringLiteral("redadar-bench-tall-%1.fln").arg(getpid()));
+        const QString file =
+            QDir::temp().filePath(QStringLiteral("redadar-bench-tall-%1.fln").arg(getpid()));
         docstore store;
         sethead(store, {u"いちばん高いページ", u"開発チーム", u" 1", u"1", u"2026/12/20"});
         std::u16string run;
-        const std::u16string sentence = u"山の上の湖は朝ごとに色を変え、舟を出す人の声が遠くまで届く。XYZ789、";
+        const std::u16string sentence =
+            u"山の上の湖は朝ごとに色を変え、舟を出す人の声が遠くまで届く。XYZ789、";
         while (run.size() < kRunCharacters)
             run += sentence;
         run.resize(kRunCharacters);
@@ -131,6 +133,5 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     Removal removal;
-    return runWithRatios(argc, argv, {{"TurnOntoTallPage", "OpenTallBook"}},
-                         {0.5});
+    return runWithRatios(argc, argv, {{"TurnOntoTallPage", "OpenTallBook"}}, {0.5});
 }

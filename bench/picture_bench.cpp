@@ -27,8 +27,8 @@
 
 namespace {
 
-using redadar::view::DrawOp;
 using redadar::view::Drawing;
+using redadar::view::DrawOp;
 using redadar::view::PageCanvas;
 
 struct Folder {
@@ -96,8 +96,8 @@ std::vector<std::u16string> names(int count, const char16_t* stem, bool distinct
 {
     std::vector<std::u16string> out;
     for (int i = 0; i < count; ++i)
-        out.push_back(stem + QString::number(distinct ? i : 0).toStdU16String() +
-                      (stem[0] == u'b' ? u".png" : u".bmp"));
+        out.push_back(stem + QString::number(distinct ? i : 0).toStdU16String()
+                      + (stem[0] == u'b' ? u".png" : u".bmp"));
     return out;
 }
 

@@ -71,8 +71,7 @@ QImage viewAt(qreal dpr)
     return view;
 }
 
-void paintBands(benchmark::State& state, const Drawing& drawing, std::int64_t top,
-                qreal dpr = 1.0)
+void paintBands(benchmark::State& state, const Drawing& drawing, std::int64_t top, qreal dpr = 1.0)
 {
     PageCanvas canvas;
     canvas.setDrawing(drawing, QString());

@@ -22,11 +22,13 @@ using redadar::docstore;
 
 class PageBuilder {
 public:
-    void add(std::u16string_view segment) {
+    void add(std::u16string_view segment)
+    {
         store_.pagetext += segment;
         store_.pagelen[k_++] = static_cast<std::int16_t>(segment.size());
     }
-    docstore finish() {
+    docstore finish()
+    {
         store_.pagelen[k_] = 7;  // the closing marker's length, as page selection leaves it
         return std::move(store_);
     }
@@ -37,9 +39,11 @@ private:
 };
 
 // Font elements (tag, a Japanese text run, "/font") filling the given number of segments.
-docstore fontPage(int segments) {
+docstore fontPage(int segments)
+{
     std::u16string run;
-    while (run.size() < 180) run += u"窓の外では雨が静かに降り続き、机の上の本は開いたままになっている。";
+    while (run.size() < 180)
+        run += u"窓の外では雨が静かに降り続き、机の上の本は開いたままになっている。";
     PageBuilder page;
     for (int i = 0; i < segments / 3; ++i) {
         page.add(u"font color=\"#000000\" size=\"12\"");
@@ -50,15 +54,18 @@ docstore fontPage(int segments) {
 }
 
 // Image tags without a height; the one height comes last.
-docstore picturePage(int segments) {
+docstore picturePage(int segments)
+{
     PageBuilder page;
-    for (int i = 0; i < segments - 1; ++i) page.add(u"img src=\"figure.bmp\" width=\"120\"");
+    for (int i = 0; i < segments - 1; ++i)
+        page.add(u"img src=\"figure.bmp\" width=\"120\"");
     page.add(u"caption height=\"40\"");
     return page.finish();
 }
 
 // One font element whose run has the given number of characters.
-docstore oneRunPage(int characters) {
+docstore oneRunPage(int characters)
+{
     PageBuilder page;
     page.add(u"font color=\"#000000\" size=\"12\"");
     page.add(std::u16string(static_cast<std::size_t>(characters), u'字'));
@@ -72,13 +79,16 @@ constexpr redadar::view::ViewMeasures kWideView{1.0e6, 1'000'000, 255};
 using PageMaker = docstore (*)(int);
 
 void run(benchmark::State& state, PageMaker make,
-         const redadar::view::ViewMeasures& measures = kDesignView) {
+         const redadar::view::ViewMeasures& measures = kDesignView)
+{
     docstore store = make(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(redadar::view::visual(store, measures).ops.data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(redadar::view::visual(store, measures).ops.data());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-double secondsFor(docstore& store, const redadar::view::ViewMeasures& measures) {
+double secondsFor(docstore& store, const redadar::view::ViewMeasures& measures)
+{
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(redadar::view::visual(store, measures).ops.data());
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -87,7 +97,8 @@ double secondsFor(docstore& store, const redadar::view::ViewMeasures& measures) 
 // Times a large and a ten times smaller page alternately, so both see the same
 // machine state.
 void ratio(benchmark::State& state, PageMaker make, int small, const char* counter,
-           const redadar::view::ViewMeasures& measures = kDesignView) {
+           const redadar::view::ViewMeasures& measures = kDesignView)
+{
     docstore largePage = make(small * 10);
     docstore smallPage = make(small);
     double largeSeconds = 0;
@@ -99,12 +110,28 @@ void ratio(benchmark::State& state, PageMaker make, int small, const char* count
     state.counters[counter] = smallSeconds > 0 ? largeSeconds / smallSeconds : 0;
 }
 
-void FontPage(benchmark::State& state) { run(state, fontPage); }
-void PicturePage(benchmark::State& state) { run(state, picturePage); }
-void WideLine(benchmark::State& state) { run(state, oneRunPage, kWideView); }
-void FontPageRatio(benchmark::State& state) { ratio(state, fontPage, 900, "ratio_9000_to_900"); }
-void PicturePageRatio(benchmark::State& state) { ratio(state, picturePage, 900, "ratio_9000_to_900"); }
-void WideLineRatio(benchmark::State& state) {
+void FontPage(benchmark::State& state)
+{
+    run(state, fontPage);
+}
+void PicturePage(benchmark::State& state)
+{
+    run(state, picturePage);
+}
+void WideLine(benchmark::State& state)
+{
+    run(state, oneRunPage, kWideView);
+}
+void FontPageRatio(benchmark::State& state)
+{
+    ratio(state, fontPage, 900, "ratio_9000_to_900");
+}
+void PicturePageRatio(benchmark::State& state)
+{
+    ratio(state, picturePage, 900, "ratio_9000_to_900");
+}
+void WideLineRatio(benchmark::State& state)
+{
     ratio(state, oneRunPage, 3270, "ratio_32700_to_3270", kWideView);
 }
 

@@ -6,7 +6,9 @@
 
 namespace redadar::dialogs {
 
-ChannelSlider::ChannelSlider(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {}
+ChannelSlider::ChannelSlider(QWidget* parent)
+    : QScrollBar(Qt::Horizontal, parent)
+{}
 
 void ChannelSlider::keyPressEvent(QKeyEvent* event)
 {

@@ -48,11 +48,12 @@ void centreOver(const QWidget& mainWindow, QWidget& dialog)
     dialog.move(left, top);
 }
 
-Dialog::Dialog(QWidget* mainWindow, QSize innerSize, Border border) : QDialog(mainWindow)
+Dialog::Dialog(QWidget* mainWindow, QSize innerSize, Border border)
+    : QDialog(mainWindow)
 {
     const Qt::WindowFlags kind = border == Border::ToolWindow ? Qt::Tool : Qt::Dialog;
-    setWindowFlags(kind | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(kind | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                   | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(innerSize);
     setSizeGripEnabled(false);
     setModal(false);

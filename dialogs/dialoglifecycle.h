@@ -61,9 +61,9 @@ class DialogSlot {
 
 public:
     DialogSlot(QWidget* mainWindow, std::function<Form*()> make)
-        : mainWindow_(mainWindow), make_(std::move(make))
-    {
-    }
+        : mainWindow_(mainWindow)
+        , make_(std::move(make))
+    {}
     DialogSlot(const DialogSlot&) = delete;
     DialogSlot& operator=(const DialogSlot&) = delete;
     ~DialogSlot()

@@ -50,7 +50,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 }  // namespace
 
 Form2::Form2(docstore& store, QWidget* parent)
-    : Dialog(parent, QSize(265, 205), Border::FixedDialog), store_(store)
+    : Dialog(parent, QSize(265, 205), Border::FixedDialog)
+    , store_(store)
 {
     setWindowTitle(QStringLiteral("HEADの作成"));
 
@@ -96,8 +97,8 @@ Form2::Form2(docstore& store, QWidget* parent)
 void Form2::onLoad()
 {
     Text1->setText(toQString(store_.hversion));
-    const std::array<const std::u16string*, 5> source{&store_.htitle, &store_.hwrote, &store_.hpages,
-                                                      &store_.hitems, &store_.hdate};
+    const std::array<const std::u16string*, 5> source{
+        &store_.htitle, &store_.hwrote, &store_.hpages, &store_.hitems, &store_.hdate};
     for (std::size_t i = 0; i < fields_.size(); ++i)
         fields_[i]->load(toQString(*source[i]));
 }

@@ -31,10 +31,10 @@ private:
     void Command2_Click();
 
     docstore& store_;
-    QLineEdit* Text1;                // version, read-only
+    QLineEdit* Text1;                         // version, read-only
     std::array<HeadFieldEdit*, 5> fields_{};  // Text2..Text6: title, author, pages, items, date
-    QPushButton* Command1;           // OK: store and unload
-    QPushButton* Command2;           // Cancel: hide only
+    QPushButton* Command1;                    // OK: store and unload
+    QPushButton* Command2;                    // Cancel: hide only
 };
 
 }  // namespace redadar::dialogs

@@ -16,7 +16,8 @@ QString Form3::aboutText()
                           "発表：2000/6/24");
 }
 
-Form3::Form3(QWidget* parent) : Dialog(parent, QSize(194, 140), Border::FixedDialog)
+Form3::Form3(QWidget* parent)
+    : Dialog(parent, QSize(194, 140), Border::FixedDialog)
 {
     setWindowTitle(QStringLiteral("ヴァージョン情報"));
 

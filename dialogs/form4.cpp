@@ -13,7 +13,8 @@
 
 namespace redadar::dialogs {
 
-Form4::Form4(QWidget* parent) : Dialog(parent, QSize(265, 62), Border::ToolWindow)
+Form4::Form4(QWidget* parent)
+    : Dialog(parent, QSize(265, 62), Border::ToolWindow)
 {
     setWindowTitle(QStringLiteral("Now Loading..."));
     // Nothing in it takes input, so it leaves the activation with the main window.
@@ -42,7 +43,7 @@ void Form4::setProgress(std::int64_t position, std::int64_t total)
         return;
     position = std::clamp<std::int64_t>(position, 0, total);
     paintProgress(static_cast<int>(100 * position / total),
-         static_cast<int>(position * kTrackWidthTwips / total));
+                  static_cast<int>(position * kTrackWidthTwips / total));
 }
 
 void Form4::paintProgress(int percent, int barWidthTwips)
@@ -50,8 +51,8 @@ void Form4::paintProgress(int percent, int barWidthTwips)
     // Called many times over a load: only a visible change costs a paint.
     if (percent != shownPercent_) {
         shownPercent_ = percent;
-        Label1->setText(QStringLiteral("Redadar Fileをロード中") + toQString(numtext(percent)) +
-                        QStringLiteral("%"));
+        Label1->setText(QStringLiteral("Redadar Fileをロード中") + toQString(numtext(percent))
+                        + QStringLiteral("%"));
         Label1->repaint();
     }
     const int width = twipsToPixels(std::max(0, barWidthTwips));

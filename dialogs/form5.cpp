@@ -4,7 +4,8 @@
 
 namespace redadar::dialogs {
 
-Form5::Form5(QWidget* parent) : Dialog(parent, QSize(330, 233), Border::FixedDialog)
+Form5::Form5(QWidget* parent)
+    : Dialog(parent, QSize(330, 233), Border::FixedDialog)
 {
     setWindowTitle(QStringLiteral("Index"));
 }

@@ -54,7 +54,8 @@ QColor Form6::colorOf(std::int32_t packed)
 }
 
 Form6::Form6(std::array<std::uint8_t, 4>& mixrgb, QWidget* parent)
-    : Dialog(parent, QSize(238, 125), Border::ToolWindow), mixrgb_(mixrgb)
+    : Dialog(parent, QSize(238, 125), Border::ToolWindow)
+    , mixrgb_(mixrgb)
 {
     setWindowTitle(QStringLiteral("Origenal Color"));
 

@@ -33,9 +33,9 @@ bool typeableInHead(char16_t c)
 class HeadFieldFilter : public QValidator {
 public:
     HeadFieldFilter(std::function<void()> refused, QObject* parent)
-        : QValidator(parent), refused_(std::move(refused))
-    {
-    }
+        : QValidator(parent)
+        , refused_(std::move(refused))
+    {}
 
     void accept(const QString& text) { accepted_ = text; }
 
@@ -47,8 +47,8 @@ public:
         while (prefix < shorter && before[prefix] == input[prefix])
             ++prefix;
         qsizetype suffix = 0;
-        while (suffix < shorter - prefix &&
-               before[before.size() - 1 - suffix] == input[input.size() - 1 - suffix])
+        while (suffix < shorter - prefix
+               && before[before.size() - 1 - suffix] == input[input.size() - 1 - suffix])
             ++suffix;
 
         const qsizetype end = input.size() - suffix;
@@ -80,11 +80,13 @@ private:
 };
 
 HeadFieldEdit::HeadFieldEdit(int maxLength, QWidget* parent)
-    : QLineEdit(parent), filter_(new HeadFieldFilter([this] { cueRefusal(); }, this))
+    : QLineEdit(parent)
+    , filter_(new HeadFieldFilter([this] { cueRefusal(); }, this))
 {
     setMaxLength(maxLength);
     setValidator(filter_);
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { filter_->accept(text); });
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString& text) { filter_->accept(text); });
 }
 
 void HeadFieldEdit::cueRefusal()

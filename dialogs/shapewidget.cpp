@@ -6,7 +6,8 @@
 
 namespace redadar::dialogs {
 
-ShapeWidget::ShapeWidget(QWidget* parent) : QWidget(parent)
+ShapeWidget::ShapeWidget(QWidget* parent)
+    : QWidget(parent)
 {
     // Without a fill the track behind shows through.
     setAttribute(Qt::WA_NoSystemBackground);

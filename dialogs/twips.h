@@ -18,7 +18,10 @@ inline int twipsToPixels(int twips)
 }
 
 // A pixel's left or top edge, in twips.
-inline double pixelsToTwips(int pixels) { return pixels * double(kTwipsPerPixel); }
+inline double pixelsToTwips(int pixels)
+{
+    return pixels * double(kTwipsPerPixel);
+}
 
 // A control's place in a design: left, top, width and height in twips.
 struct TwipsRect {

@@ -79,8 +79,8 @@ Target targetOf(const std::string& path)
     const std::size_t cut = t.path.find_last_of('/');
     t.folder = cut == std::string::npos ? "." : t.path.substr(0, cut == 0 ? 1 : cut);
     const std::string name = cut == std::string::npos ? t.path : t.path.substr(cut + 1);
-    t.prefix = (cut == std::string::npos ? std::string() : t.path.substr(0, cut + 1)) + "." +
-               name.substr(0, kNameKept) + std::string(kMarker);
+    t.prefix = (cut == std::string::npos ? std::string() : t.path.substr(0, cut + 1)) + "."
+        + name.substr(0, kNameKept) + std::string(kMarker);
     t.exists = ::stat(t.path.c_str(), &t.status) == 0;
     return t;
 }
@@ -167,9 +167,9 @@ void syncFolder(const std::string& folder)
 
 // What a replacement holds open or named, released however it ends.
 struct Temporary {
-    int fd = -1;      // written through, closed before the rename
-    int lock = -1;    // the same open file, holding the lock until the end
-    std::string name; // empty while anonymous, and once renamed
+    int fd = -1;       // written through, closed before the rename
+    int lock = -1;     // the same open file, holding the lock until the end
+    std::string name;  // empty while anonymous, and once renamed
     ~Temporary()
     {
         if (fd >= 0)
@@ -188,11 +188,11 @@ int replaceThrough(const Target& t, std::string_view bytes, bool anonymous)
         temp.fd = ::open(t.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (temp.fd < 0)
             return (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) ? kNoAnonymous
-                                                                                 : lastError();
+                                                                               : lastError();
     } else {
         const int e = underFreshName(t, temp.name, [&](const std::string& name) {
-            temp.fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                             0666);
+            temp.fd =
+                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             return temp.fd >= 0 ? 0 : lastError();
         });
         if (e != 0)
@@ -221,8 +221,8 @@ int replaceThrough(const Target& t, std::string_view bytes, bool anonymous)
         const std::string self = "/proc/self/fd/" + std::to_string(temp.lock);
         auto link = [&](const std::string& name) {
             return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
-                       ? 0
-                       : lastError();
+                ? 0
+                : lastError();
         };
         if (!t.exists) {
             // Nothing to replace: the finished file appears under its name in one step.
@@ -251,9 +251,15 @@ int replaceThrough(const Target& t, std::string_view bytes, bool anonymous)
 
 }  // namespace
 
-SaveCalls systemSaveCalls() { return SaveCalls{::write, ::fsync, ::close, true, nullptr}; }
+SaveCalls systemSaveCalls()
+{
+    return SaveCalls{::write, ::fsync, ::close, true, nullptr};
+}
 
-const SaveCalls& saveCalls() { return current(); }
+const SaveCalls& saveCalls()
+{
+    return current();
+}
 
 SaveCalls setSaveCalls(const SaveCalls& calls)
 {
@@ -262,7 +268,10 @@ SaveCalls setSaveCalls(const SaveCalls& calls)
     return previous;
 }
 
-std::string temporaryPrefix(const std::string& path) { return targetOf(path).prefix; }
+std::string temporaryPrefix(const std::string& path)
+{
+    return targetOf(path).prefix;
+}
 
 int replaceFile(const std::string& path, std::string_view bytes)
 {
@@ -296,8 +305,8 @@ int removeStaleTemporaries(const std::string& path, int staleAfterSeconds)
     int removed = 0;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string_view name = entry->d_name;
-        if (name.substr(0, namePrefix.size()) != namePrefix ||
-            !isOurSuffix(name.substr(namePrefix.size())))
+        if (name.substr(0, namePrefix.size()) != namePrefix
+            || !isOurSuffix(name.substr(namePrefix.size())))
             continue;
         const int fd = ::openat(dirFd, entry->d_name,
                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -307,12 +316,11 @@ int removeStaleTemporaries(const std::string& path, int staleAfterSeconds)
         struct stat named {};
         // Ours: a regular file of this user, idle for a while, whose writer holds no
         // lock on it any more, and still the file that bears the name.
-        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
-            opened.st_uid == ::geteuid() && now - opened.st_mtime >= staleAfterSeconds &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
-            ::unlinkat(dirFd, entry->d_name, 0) == 0)
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_uid == ::geteuid()
+            && now - opened.st_mtime >= staleAfterSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0
+            && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino
+            && ::unlinkat(dirFd, entry->d_name, 0) == 0)
             ++removed;
         ::close(fd);
     }

@@ -15,8 +15,8 @@ struct SaveCalls {
     ssize_t (*write)(int fd, const void* data, size_t size);
     int (*fsync)(int fd);
     int (*close)(int fd);
-    bool anonymousTemporaries;    // try O_TMPFILE before a named temporary
-    void (*beforeRename)();       // null, or called just before the final rename
+    bool anonymousTemporaries;  // try O_TMPFILE before a named temporary
+    void (*beforeRename)();     // null, or called just before the final rename
 };
 
 // The calls in use; setSaveCalls returns the ones it replaced.

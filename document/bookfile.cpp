@@ -14,7 +14,10 @@ namespace redadar {
 
 namespace {
 
-BookResult refused(const std::string& reason) { return BookResult{false, reason}; }
+BookResult refused(const std::string& reason)
+{
+    return BookResult{false, reason};
+}
 
 // The system's own words for an error, in the user's language where it has them.
 std::string systemReason(int error)
@@ -54,8 +57,8 @@ BookResult writeBook(const QString& path, const docstore& store)
         return refused(systemReason(ENOENT));
     std::error_code ec;
     const auto status = std::filesystem::status(native, ec);
-    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-        !std::filesystem::is_directory(status))
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
+        && !std::filesystem::is_directory(status))
         return refused("普通のファイルではありません");
     if (const int error = replaceFile(native, bytes))
         return refused(systemReason(error));

@@ -65,7 +65,9 @@ void adviseHugePages(void* data, std::size_t bytes)
 
 class FileHandle {
 public:
-    explicit FileHandle(int fd) : fd_(fd) {}
+    explicit FileHandle(int fd)
+        : fd_(fd)
+    {}
     ~FileHandle()
     {
         if (fd_ >= 0)
@@ -82,7 +84,8 @@ private:
 // Anonymous memory for the decoded text, its pages handed back once copied.
 class Region {
 public:
-    explicit Region(std::size_t units) : bytes_(std::max<std::size_t>(units, 1) * sizeof(char16_t))
+    explicit Region(std::size_t units)
+        : bytes_(std::max<std::size_t>(units, 1) * sizeof(char16_t))
     {
         void* p = ::mmap(nullptr, bytes_, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -121,7 +124,7 @@ enum class ChunkError { None, Changed, Failed };
 struct Chunk {
     std::int64_t byteFrom = 0;  // the bytes decoded: [byteFrom, byteTo)
     std::int64_t byteTo = 0;
-    std::size_t at = 0;         // first unit of its characters in the region
+    std::size_t at = 0;  // first unit of its characters in the region
     std::size_t chars = 0;
     ChunkError error = ChunkError::None;
     int errorNumber = 0;
@@ -133,7 +136,8 @@ std::int64_t readAt(int fd, unsigned char* into, std::int64_t count, std::int64_
 {
     std::int64_t got = 0;
     while (got < count) {
-        const ssize_t n = ::pread(fd, into + got, static_cast<std::size_t>(count - got), offset + got);
+        const ssize_t n =
+            ::pread(fd, into + got, static_cast<std::size_t>(count - got), offset + got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -146,7 +150,10 @@ std::int64_t readAt(int fd, unsigned char* into, std::int64_t count, std::int64_
     return got;
 }
 
-bool resynchronises(unsigned char b) { return b < 0x40; }
+bool resynchronises(unsigned char b)
+{
+    return b < 0x40;
+}
 
 class ChunkReader {
 public:
@@ -154,9 +161,12 @@ public:
     // in file order, so each one starts where the last one ended.
     ChunkReader(int fd, std::int64_t size, const Region& region, std::atomic<std::size_t>& used,
                 bool alone)
-        : fd_(fd), size_(size), region_(region), used_(used), alone_(alone)
-    {
-    }
+        : fd_(fd)
+        , size_(size)
+        , region_(region)
+        , used_(used)
+        , alone_(alone)
+    {}
 
     void decode(std::int64_t k, Chunk& chunk)
     {
@@ -232,8 +242,8 @@ private:
 
 bool sameFile(const struct stat& a, const struct stat& b)
 {
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
-           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ino == b.st_ino;
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+        && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ino == b.st_ino;
 }
 
 // Where a file's characters begin: a file whose first byte after its line ends is not
@@ -280,7 +290,8 @@ std::u16string gatherSegments(const std::vector<SegmentSpan>& spans,
         std::int64_t pos = s.from;
         std::int64_t left = s.length;
         if (!inOrder) {
-            const auto after = std::upper_bound(pieces.begin(), pieces.end(), pos,
+            const auto after = std::upper_bound(
+                pieces.begin(), pieces.end(), pos,
                 [](std::int64_t p, const TextPiece& piece) { return p < piece.textFrom; });
             pieceIndex = static_cast<std::size_t>(after - pieces.begin()) - 1;
         }
@@ -340,7 +351,8 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     std::atomic<std::int64_t> scannedChunks{0};
     std::atomic<bool> stop{false};
     int wanted = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-    wanted = static_cast<int>(std::clamp<std::int64_t>(wanted, 1, std::min<std::int64_t>(kMaxThreads, count)));
+    wanted = static_cast<int>(
+        std::clamp<std::int64_t>(wanted, 1, std::min<std::int64_t>(kMaxThreads, count)));
     // Decoding runs at most kAheadBytes ahead of the scan, so that what the scan stops
     // early (the end of the list) costs little, yet a thread the system holds back a
     // moment does not stall the others.

@@ -60,7 +60,8 @@ inline constexpr std::array<std::u16string docstore::*, kHeadFields> kStoreHeadF
     &docstore::htitle, &docstore::hwrote, &docstore::hpages, &docstore::hitems, &docstore::hdate,
 };
 inline constexpr std::array<std::u16string HeadFields::*, kHeadFields> kEditedHeadFields = {
-    &HeadFields::title, &HeadFields::author, &HeadFields::pages, &HeadFields::items, &HeadFields::date,
+    &HeadFields::title, &HeadFields::author, &HeadFields::pages,
+    &HeadFields::items, &HeadFields::date,
 };
 
 // Rebuilds the head block from the five fields. Returns false, and changes nothing,

@@ -33,7 +33,8 @@ std::optional<Refusal> scanSegments(std::u16string T, ScanResult& out, const Sca
     // The scan runs to the end for the sake of the progress display.
     for (std::int64_t i = 0; i < L;) {
         const std::int64_t to = std::min(L, std::max(i + 1, steps.next()));
-        if (auto r = scanner.feed(std::u16string_view(T).substr(std::size_t(i), std::size_t(to - i))))
+        if (auto r =
+                scanner.feed(std::u16string_view(T).substr(std::size_t(i), std::size_t(to - i))))
             return r;
         i = to;
         steps.report(i);
@@ -59,7 +60,8 @@ std::optional<Refusal> scanSegments(std::u16string T, ScanResult& out, const Sca
         // A ">" inside a text run repeats earlier characters: build the text afresh.
         out.doctext.clear();
         for (const SegmentSpan& s : spans)
-            out.doctext.append(T, static_cast<std::size_t>(s.from), static_cast<std::size_t>(s.length));
+            out.doctext.append(T, static_cast<std::size_t>(s.from),
+                               static_cast<std::size_t>(s.length));
     }
     return std::nullopt;
 }
@@ -86,7 +88,8 @@ std::optional<Refusal> checkHead(const LengthTable& d)
         return Refusal("最初の2つのセグメントが長すぎます");
     for (int i = 0; i < kHeadFields; ++i) {
         const auto field = static_cast<HeadField>(i);
-        if (std::int64_t{d[std::size_t(headSegment(field))]} < std::int64_t(shortestHeadSegment(field)))
+        if (std::int64_t{d[std::size_t(headSegment(field))]}
+            < std::int64_t(shortestHeadSegment(field)))
             return Refusal("見出しのセグメントが短すぎます");
     }
     return std::nullopt;
@@ -146,7 +149,8 @@ std::u16string bookLines(const docstore& store)
 std::optional<sjis::EncodeError> encodeBook(const docstore& store, std::string& out)
 {
     out.clear();
-    out.reserve(2 * store.doctext.size() + 4 * static_cast<std::size_t>(segmentCount(store.doclen)));
+    out.reserve(2 * store.doctext.size()
+                + 4 * static_cast<std::size_t>(segmentCount(store.doclen)));
     std::optional<sjis::EncodeError> error;
     std::size_t charsBefore = 0;
     walkForWriting(store, [&](std::u16string_view seg, bool bare) {

@@ -49,8 +49,8 @@ std::optional<std::int64_t> pageOpeningNumber(std::u16string_view segment, int d
         return std::nullopt;
     const std::u16string_view rest = segment.substr(kPageOpening.size());
     // numtext: one blank before a number of 0 or more, "-" before a negative one.
-    if (rest.size() < 2 || rest.size() > std::size_t(digits) + 1 ||
-        (rest[0] != u' ' && rest[0] != u'-'))
+    if (rest.size() < 2 || rest.size() > std::size_t(digits) + 1
+        || (rest[0] != u' ' && rest[0] != u'-'))
         return std::nullopt;
     std::int64_t n = 0;
     for (const char16_t c : rest.substr(1)) {

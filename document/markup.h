@@ -25,15 +25,16 @@ inline std::u16string_view textRun(std::u16string_view text, std::int64_t pos, s
     const auto size = static_cast<std::int64_t>(text.size());
     if (pos < 0 || len <= 0 || pos >= size)
         return {};
-    return text.substr(static_cast<std::size_t>(pos), static_cast<std::size_t>(std::min(len, size - pos)));
+    return text.substr(static_cast<std::size_t>(pos),
+                       static_cast<std::size_t>(std::min(len, size - pos)));
 }
 
 // --- The head block: seven segments, then "/head".
 
 inline constexpr int kHeadSegments = 7;
 inline constexpr std::u16string_view kVersionText = u"Redadar Document 1.0";
-inline constexpr std::u16string_view kHeadTag = u"head";     // segment 2
-inline constexpr std::u16string_view kHeadEnd = u"/head";    // segment 8
+inline constexpr std::u16string_view kHeadTag = u"head";   // segment 2
+inline constexpr std::u16string_view kHeadEnd = u"/head";  // segment 8
 // The segment number of the first head field; the other four follow it.
 inline constexpr int kFirstFieldSegment = 3;
 // Segments 1 and 2 together may hold no more: the third's start must fit 16 bits.
@@ -48,13 +49,22 @@ inline constexpr std::array<std::u16string_view, kHeadFields> kHeadPrefixes = {
     u"title=\"", u"wrote\"", u"HMpages=\"", u"HMindex=\"", u"DATE=\"",
 };
 
-constexpr std::u16string_view headPrefix(HeadField f) { return kHeadPrefixes[static_cast<std::size_t>(f)]; }
+constexpr std::u16string_view headPrefix(HeadField f)
+{
+    return kHeadPrefixes[static_cast<std::size_t>(f)];
+}
 
 // The segment number that holds a field.
-constexpr int headSegment(HeadField f) { return kFirstFieldSegment + static_cast<int>(f); }
+constexpr int headSegment(HeadField f)
+{
+    return kFirstFieldSegment + static_cast<int>(f);
+}
 
 // The shortest segment that reads: the prefix and the closing quote around an empty value.
-constexpr std::size_t shortestHeadSegment(HeadField f) { return headPrefix(f).size() + 1; }
+constexpr std::size_t shortestHeadSegment(HeadField f)
+{
+    return headPrefix(f).size() + 1;
+}
 
 // The longest value whose segment stays within a segment's length.
 constexpr std::size_t longestHeadValue(HeadField f)
@@ -74,9 +84,9 @@ std::u16string_view headValue(HeadField f, std::u16string_view segment);
 
 inline constexpr std::u16string_view kIndexOpening = u"index";
 inline constexpr std::u16string_view kIndexClosing = u"/index";
-inline constexpr std::u16string_view kPageOpening = u"page";    // + numtext(N)
-inline constexpr std::u16string_view kPageClosing = u"/page";   // + numtext(N)
-inline constexpr std::u16string_view kFontEnd = u"/font";       // ends a font element
+inline constexpr std::u16string_view kPageOpening = u"page";   // + numtext(N)
+inline constexpr std::u16string_view kPageClosing = u"/page";  // + numtext(N)
+inline constexpr std::u16string_view kFontEnd = u"/font";      // ends a font element
 
 std::u16string pageOpening(std::int64_t n);
 std::u16string pageClosing(std::int64_t n);
@@ -109,7 +119,7 @@ inline TagKind tagKind(std::u16string_view segment)
 inline constexpr std::size_t kAlignmentLetterAt = 9;  // the tenth character: l, c or r
 inline constexpr std::size_t kSizeFieldAt = 27;       // characters 28 and 29
 inline constexpr std::size_t kSizeFieldLength = 2;
-inline constexpr std::size_t kPictureNameAt = 9;      // from the tenth character
+inline constexpr std::size_t kPictureNameAt = 9;  // from the tenth character
 
 enum class Alignment { Left, Centre, Right };
 
@@ -133,7 +143,7 @@ inline constexpr TagWord kWidthWord{u"width", 7};
 // A run of a picture tag up to the next double quote, or to the tag's end without one.
 struct QuotedText {
     std::u16string_view text;
-    bool closed = false;   // a double quote ends it
+    bool closed = false;  // a double quote ends it
 };
 
 // The picture's file name, from the tenth character.
@@ -143,7 +153,7 @@ QuotedText pictureName(std::u16string_view tag);
 // starts offset - 1 characters into the tag.
 struct TagValue {
     QuotedText value;
-    bool word = false;   // the word occurs in the tag
+    bool word = false;  // the word occurs in the tag
 };
 TagValue tagValue(std::u16string_view tag, TagWord word);
 

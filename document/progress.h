@@ -19,7 +19,10 @@ class ProgressSteps {
 public:
     static constexpr std::int64_t kSteps = 1 << 16;
 
-    ProgressSteps(const ScanProgress& progress, std::int64_t total) : progress_(progress), total_(total) {}
+    ProgressSteps(const ScanProgress& progress, std::int64_t total)
+        : progress_(progress)
+        , total_(total)
+    {}
 
     // The position of the next report.
     std::int64_t next() const { return next_; }

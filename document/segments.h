@@ -24,7 +24,10 @@ struct Segment {
 // pagetext and pagelen): slot 1, 2, ... up to the first 0, nothing after slot 10000.
 class Segments {
 public:
-    Segments(std::u16string_view text, const LengthTable& lengths) : text_(text), lengths_(&lengths) {}
+    Segments(std::u16string_view text, const LengthTable& lengths)
+        : text_(text)
+        , lengths_(&lengths)
+    {}
 
     class iterator {
     public:
@@ -32,7 +35,11 @@ public:
         using difference_type = std::ptrdiff_t;
 
         iterator() = default;
-        iterator(const Segments* list, int slot, std::int64_t pos) : list_(list) { load(slot, pos); }
+        iterator(const Segments* list, int slot, std::int64_t pos)
+            : list_(list)
+        {
+            load(slot, pos);
+        }
 
         const Segment& operator*() const { return segment_; }
         const Segment* operator->() const { return &segment_; }
@@ -47,7 +54,10 @@ public:
             ++*this;
             return before;
         }
-        bool operator==(const iterator& other) const { return segment_.slot == other.segment_.slot; }
+        bool operator==(const iterator& other) const
+        {
+            return segment_.slot == other.segment_.slot;
+        }
 
     private:
         void load(int slot, std::int64_t pos)

@@ -23,7 +23,8 @@ const char16_t* nextAngle(const char16_t* p, const char16_t* end)
     const __m128i gt = _mm_set1_epi16(u'>');
     for (; end - p >= 8; p += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)));
+        const int mask =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lt), _mm_cmpeq_epi16(v, gt)));
         if (mask != 0)
             return p + __builtin_ctz(static_cast<unsigned>(mask)) / 2;
     }

@@ -45,7 +45,7 @@ private:
     std::int64_t tagstart_ = -1;   // index after the last "<"
     std::int64_t textstart_ = -1;  // index after the last ">" not followed by "<"
     char16_t previous_ = 0;
-    bool closePending_ = false;    // the last piece ended with ">"
+    bool closePending_ = false;  // the last piece ended with ">"
     bool listEnded_ = false;
 };
 

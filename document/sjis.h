@@ -40,7 +40,10 @@ std::optional<EncodeError> encode(std::u16string_view text, std::string& out,
 bool encodable(char16_t c);
 
 // Whether the character stands for an invalid byte of a decoded file.
-inline bool isEscape(char16_t c) { return c >= 0xDC80 && c <= 0xDCFF; }
+inline bool isEscape(char16_t c)
+{
+    return c >= 0xDC80 && c <= 0xDCFF;
+}
 
 namespace tables {
 extern const std::uint8_t kTwoBytes[8192];  // one bit per character: takes two bytes

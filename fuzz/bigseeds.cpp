@@ -37,21 +37,25 @@ std::string withSegments(int segments)
 
 std::string longText(int characters)
 {
-    return kHead + "<index>\r\n" + kFont + repeat(kWide, characters) + "\r\n</font>\r\n</index>\r\n";
+    return kHead + "<index>\r\n" + kFont + repeat(kWide, characters)
+        + "\r\n</font>\r\n</index>\r\n";
 }
 
 std::string longHead(int characters)
 {
-    return "<" + std::string(std::size_t(characters), 'v') + ">\r\n<" +
-           std::string(std::size_t(characters), 'h') + ">\r\n" + kHead.substr(kHead.find("<title"));
+    return "<" + std::string(std::size_t(characters), 'v') + ">\r\n<"
+        + std::string(std::size_t(characters), 'h') + ">\r\n" + kHead.substr(kHead.find("<title"));
 }
 
 std::string missingPictures(int count)
 {
     std::string book = kHead + "<index>\r\n<p align=\"c\">\r\n";
     for (int i = 0; i < count; ++i)
-        book += "<img src=\"" + std::string(i % 3 == 0 ? "Sub\\" : i % 3 == 1 ? "up\\" : "") +
-                "missing" + std::to_string(i) + ".bmp\" height=\"1\" width=\"1\">\r\n";
+        book += "<img src=\""
+            + std::string(i % 3 == 0       ? "Sub\\"
+                              : i % 3 == 1 ? "up\\"
+                                           : "")
+            + "missing" + std::to_string(i) + ".bmp\" height=\"1\" width=\"1\">\r\n";
     return book + "</index>\r\n";
 }
 
@@ -59,7 +63,8 @@ std::string tallPage(int elements, int characters)
 {
     std::string book = kHead + "<index>\r\n</index>\r\n<page 1>\r\n";
     for (int i = 0; i < elements; ++i)
-        book += kFont + std::string(std::size_t(characters), char('a' + i % 26)) + "\r\n</font>\r\n";
+        book +=
+            kFont + std::string(std::size_t(characters), char('a' + i % 26)) + "\r\n</font>\r\n";
     return book + "</page 1>\r\n";
 }
 

@@ -32,8 +32,8 @@ void lookUp(std::string_view bytes)
         const std::size_t end = std::min(text.find(u'\n', from), text.size());
         const std::u16string name = text.substr(from, end - from);
         from = end + 1;
-        parts += std::count(name.begin(), name.end(), u'/') +
-                 std::count(name.begin(), name.end(), u'\\') + 1;
+        parts += std::count(name.begin(), name.end(), u'/')
+            + std::count(name.begin(), name.end(), u'\\') + 1;
 
         const view::PictureLocation at = finder.locate(name);
         const std::optional<QString> alone = view::resolvePicture(folder.docdir(), name);
@@ -57,7 +57,8 @@ void read(std::string_view bytes)
 {
     const QString path = BookFolder::get().scratch() + "picture";
     {
-        std::ofstream file(QFile::encodeName(path).toStdString(), std::ios::binary | std::ios::trunc);
+        std::ofstream file(QFile::encodeName(path).toStdString(),
+                           std::ios::binary | std::ios::trunc);
         file.write(bytes.data(), std::streamsize(bytes.size()));
     }
     constexpr qint64 kBudget = qint64(4) << 20;

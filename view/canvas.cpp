@@ -34,10 +34,9 @@
 #include <QPainter>
 #include <QStaticText>
 
-
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -66,8 +65,10 @@ constexpr std::int64_t kFar = std::int64_t(1) << 60;
 
 std::int64_t clampRow(double v)
 {
-    if (!(v > -double(kFar))) return -kFar;
-    if (!(v < double(kFar))) return kFar;
+    if (!(v > -double(kFar)))
+        return -kFar;
+    if (!(v < double(kFar)))
+        return kFar;
     return std::int64_t(v);
 }
 
@@ -81,7 +82,8 @@ qreal usableRatio(qreal dpr)
 // counting a pixel that rounding alone makes.
 std::int64_t deviceExtent(std::int64_t n, qreal dpr)
 {
-    if (dpr == 1.0) return n;
+    if (dpr == 1.0)
+        return n;
     return clampRow(std::ceil(double(n) * dpr - 1e-6));
 }
 
@@ -115,10 +117,10 @@ QSize deviceSize(QSize logical, qreal dpr)
 struct PageCanvas::Impl {
     Drawing drawing;
     std::vector<QImage> pictures;
-    std::vector<int> pictureOf;          // per op: index into pictures, or -1
+    std::vector<int> pictureOf;  // per op: index into pictures, or -1
     PictureWork work;
-    std::vector<Span> spans;             // sorted by top
-    std::vector<std::int64_t> maxBottom; // per node of the implicit tree
+    std::vector<Span> spans;              // sorted by top
+    std::vector<std::int64_t> maxBottom;  // per node of the implicit tree
     QFont font;
     int lineBox = 0;
 
@@ -169,10 +171,12 @@ void PageCanvas::Impl::loadPictures(const QString& docdir)
 
     for (std::size_t i = 0; i < drawing.ops.size(); ++i) {
         const DrawOp& op = drawing.ops[i];
-        if (op.kind != DrawOp::Kind::Image || op.w <= 0 || op.h <= 0) continue;
+        if (op.kind != DrawOp::Kind::Image || op.w <= 0 || op.h <= 0)
+            continue;
         const std::int64_t x = clampRow(op.x);
         const std::int64_t y = clampRow(op.y);
-        if (x >= width || y >= height || op.w <= -x || op.h <= -y) continue;
+        if (x >= width || y >= height || op.w <= -x || op.h <= -y)
+            continue;
 
         const std::u16string name(lineText(drawing, op));
         if (const auto known = byName.find(name); known != byName.end()) {
@@ -208,22 +212,26 @@ std::optional<Span> PageCanvas::Impl::spanOf(std::uint32_t i) const
     if (op.kind == DrawOp::Kind::Text) {
         if (lineText(drawing, op).empty() || !std::isfinite(op.x) || !std::isfinite(op.y))
             return std::nullopt;
-        if (clampRow(roundHalfEven(op.x)) >= width) return std::nullopt;
+        if (clampRow(roundHalfEven(op.x)) >= width)
+            return std::nullopt;
         // The line box is ascent + descent; the margin covers glyphs that overhang it.
         top = clampRow(roundHalfEven(op.y)) - lineBox;
         bottom = top + 3 * std::int64_t(lineBox);
     } else {
-        if (pictureOf[i] < 0) return std::nullopt;
+        if (pictureOf[i] < 0)
+            return std::nullopt;
         const QImage& picture = pictures[std::size_t(pictureOf[i])];
         const std::int64_t x = clampRow(op.x);
         const std::int64_t w = std::min<std::int64_t>(op.w, picture.width());
-        if (x >= width || x + w <= 0) return std::nullopt;
+        if (x >= width || x + w <= 0)
+            return std::nullopt;
         top = clampRow(op.y);
         bottom = top + std::min<std::int64_t>(op.h, picture.height());
     }
     top = std::max<std::int64_t>(top, 0);
     bottom = std::min(bottom, innerHeight());
-    if (top >= bottom) return std::nullopt;
+    if (top >= bottom)
+        return std::nullopt;
     return Span{top, bottom, i};
 }
 
@@ -231,7 +239,8 @@ void PageCanvas::Impl::index()
 {
     spans.clear();
     for (std::uint32_t i = 0; i < drawing.ops.size(); ++i) {
-        if (const std::optional<Span> span = spanOf(i)) spans.push_back(*span);
+        if (const std::optional<Span> span = spanOf(i))
+            spans.push_back(*span);
     }
     // The pen only moves down unless a picture's height is negative: mostly sorted already.
     const auto byTop = [](const Span& a, const Span& b) { return a.top < b.top; };
@@ -243,22 +252,26 @@ void PageCanvas::Impl::index()
 
 std::int64_t PageCanvas::Impl::build(std::size_t lo, std::size_t hi)
 {
-    if (lo >= hi) return std::numeric_limits<std::int64_t>::min();
+    if (lo >= hi)
+        return std::numeric_limits<std::int64_t>::min();
     const std::size_t mid = lo + (hi - lo) / 2;
     const std::int64_t m = std::max({spans[mid].bottom, build(lo, mid), build(mid + 1, hi)});
     maxBottom[mid] = m;
     return m;
 }
 
-void PageCanvas::Impl::query(std::size_t lo, std::size_t hi, std::int64_t top,
-                             std::int64_t bottom, std::vector<std::uint32_t>& hits) const
+void PageCanvas::Impl::query(std::size_t lo, std::size_t hi, std::int64_t top, std::int64_t bottom,
+                             std::vector<std::uint32_t>& hits) const
 {
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (maxBottom[mid] <= top) return;  // nothing in this subtree reaches the band
+        if (maxBottom[mid] <= top)
+            return;  // nothing in this subtree reaches the band
         query(lo, mid, top, bottom, hits);
-        if (spans[mid].top >= bottom) return;  // this one and all to its right start below
-        if (spans[mid].bottom > top) hits.push_back(spans[mid].op);
+        if (spans[mid].top >= bottom)
+            return;  // this one and all to its right start below
+        if (spans[mid].bottom > top)
+            hits.push_back(spans[mid].op);
         lo = mid + 1;
     }
 }
@@ -288,7 +301,8 @@ const QStaticText& PageCanvas::Impl::shapedLine(std::uint32_t i) const
     return found->second.text;
 }
 
-PageCanvas::PageCanvas() : d(std::make_unique<Impl>())
+PageCanvas::PageCanvas()
+    : d(std::make_unique<Impl>())
 {
     // Painting names the face the substitution found: the same glyphs, without the
     // substitution's look-up on every line.
@@ -302,7 +316,8 @@ PageCanvas::~PageCanvas() = default;
 
 void PageCanvas::Impl::useRatio(qreal dpr) const
 {
-    if (dpr == ratio) return;
+    if (dpr == ratio)
+        return;
     ratio = dpr;
     tiles.clear();
     shaped.clear();
@@ -317,9 +332,15 @@ void PageCanvas::setDrawing(Drawing drawing, const QString& docdir)
     d->index();
 }
 
-const Drawing& PageCanvas::drawing() const { return d->drawing; }
+const Drawing& PageCanvas::drawing() const
+{
+    return d->drawing;
+}
 
-PageCanvas::PictureWork PageCanvas::pictureWork() const { return d->work; }
+PageCanvas::PictureWork PageCanvas::pictureWork() const
+{
+    return d->work;
+}
 
 void PageCanvas::dropDrawing()
 {
@@ -346,13 +367,16 @@ void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
     target.fill(Qt::white);
     const int width = target.width();
     const int height = target.height();
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
 
     top = std::clamp(top, -kFar, kFar);
     const std::int64_t shownTop = std::max<std::int64_t>(top, 0);
     const std::int64_t shownBottom = std::min(top + height, deviceExtent(innerHeight(), ratio));
-    const std::int64_t shownWidth = std::min<std::int64_t>(width, deviceExtent(innerWidth(), ratio));
-    if (shownTop >= shownBottom || shownWidth <= 0) return;
+    const std::int64_t shownWidth =
+        std::min<std::int64_t>(width, deviceExtent(innerWidth(), ratio));
+    if (shownTop >= shownBottom || shownWidth <= 0)
+        return;
 
     // The canvas rows that the device rows meet.
     const std::int64_t rowTop = ratio == 1.0 ? shownTop : clampRow(std::floor(shownTop / ratio));
@@ -360,7 +384,8 @@ void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
         ratio == 1.0 ? shownBottom : clampRow(std::ceil(shownBottom / ratio));
     std::vector<std::uint32_t> hits;
     query(0, spans.size(), rowTop, rowBottom, hits);
-    if (hits.empty()) return;
+    if (hits.empty())
+        return;
     std::sort(hits.begin(), hits.end());
     ++paints;
 
@@ -386,7 +411,8 @@ void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
             const std::int64_t y = clampRow(roundHalfEven(op.y)) - origin;
             // A line lies wholly left of the canvas long before x leaves int range.
             const std::int64_t reach = std::int64_t(op.length + 1) * 4 * kPagePixelSize;
-            if (x + reach <= 0) continue;
+            if (x + reach <= 0)
+                continue;
             // A static text is placed by its top, as the pen is: the baseline falls at
             // y + ascent.
             if (ratio == 1.0)
@@ -425,8 +451,9 @@ const QImage& PageCanvas::Impl::tile(std::int64_t index, int width, std::size_t 
             return t.rows;
         }
     if (tiles.size() >= keep) {
-        auto oldest = std::min_element(tiles.begin(), tiles.end(),
-                                       [](const Tile& a, const Tile& b) { return a.used < b.used; });
+        auto oldest =
+            std::min_element(tiles.begin(), tiles.end(),
+                             [](const Tile& a, const Tile& b) { return a.used < b.used; });
         tiles.erase(oldest);
     }
     Tile t{index, QImage(width, kTileRows, QImage::Format_RGB32), tileClock};
@@ -444,7 +471,8 @@ void PageCanvas::paintBand(QImage& target, std::int64_t top) const
     }
     const int width = target.width();
     const int height = target.height();
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0)
+        return;
     d->useRatio(usableRatio(target.devicePixelRatio()));
     top = std::clamp(top, -kFar, kFar);
     if (d->ratio != 1.0)

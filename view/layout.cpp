@@ -38,16 +38,25 @@ constexpr double kGap = 10;         // after every element, and the pen's starti
 constexpr double kCoordLimit = 4.0e18;
 constexpr std::size_t kNone = std::u16string_view::npos;
 
-double bounded(double v) {
-    if (std::isnan(v)) return 0;
+double bounded(double v)
+{
+    if (std::isnan(v))
+        return 0;
     return std::clamp(v, -kCoordLimit, kCoordLimit);
 }
 
-std::int64_t rounded(double v) { return static_cast<std::int64_t>(roundHalfEven(bounded(v))); }
+std::int64_t rounded(double v)
+{
+    return static_cast<std::int64_t>(roundHalfEven(bounded(v)));
+}
 
-double pointSize(std::u16string_view tagOnward) { return leadingNumber(sizeField(tagOnward)); }
+double pointSize(std::u16string_view tagOnward)
+{
+    return leadingNumber(sizeField(tagOnward));
+}
 
-double estimateText(const Segments& segments, double outerWidth) {
+double estimateText(const Segments& segments, double outerWidth)
+{
     double vheight = kGap;
     const std::u16string_view page = segments.text();
     for (const Segment& s : segments) {
@@ -68,9 +77,13 @@ double estimateText(const Segments& segments, double outerWidth) {
 // The last answer is kept, so a run of searches scans the text about once in all.
 class ForwardSearch {
 public:
-    ForwardSearch(std::u16string_view text, std::u16string_view needle) : text_(text), needle_(needle) {}
+    ForwardSearch(std::u16string_view text, std::u16string_view needle)
+        : text_(text)
+        , needle_(needle)
+    {}
 
-    std::size_t next(std::size_t start) {
+    std::size_t next(std::size_t start)
+    {
         const bool stillValid = searched_ && start >= from_ && (found_ == kNone || found_ >= start);
         if (!stillValid) {
             found_ = start <= text_.size() ? text_.find(needle_, start) : kNone;
@@ -88,7 +101,8 @@ private:
     std::size_t found_ = kNone;
 };
 
-double estimatePictures(std::u16string_view page, double vheight) {
+double estimatePictures(std::u16string_view page, double vheight)
+{
     // Positions are tried up to the page's byte length - 7. That limit never decides
     // anything: an "img src" with a height="..." after it starts at least 14 characters
     // before the end, and the byte length is never below the character count.
@@ -98,9 +112,11 @@ double estimatePictures(std::u16string_view page, double vheight) {
     double value = 0;
     // The height is looked for from the last character of "img src" on.
     const std::size_t searchFrom = kPictureStart.size() - 1;
-    for (std::size_t i = page.find(kPictureStart); i != kNone; i = page.find(kPictureStart, i + 1)) {
+    for (std::size_t i = page.find(kPictureStart); i != kNone;
+         i = page.find(kPictureStart, i + 1)) {
         const std::size_t h = heightAt.next(i + searchFrom);
-        if (h == kNone) break;  // no later "img src" finds one either
+        if (h == kNone)
+            break;  // no later "img src" finds one either
         if (h != valueOf) {
             // The closing quote is looked for from one character after the value's start;
             // without one the value runs to the end of the page text.
@@ -115,11 +131,16 @@ double estimatePictures(std::u16string_view page, double vheight) {
     return vheight;
 }
 
-double valueOf(std::u16string_view tag, TagWord word) { return leadingNumber(tagValue(tag, word).value.text); }
+double valueOf(std::u16string_view tag, TagWord word)
+{
+    return leadingNumber(tagValue(tag, word).value.text);
+}
 
 // The offset of a view into the page text, where the view lies within it.
-std::uint32_t offsetIn(std::u16string_view page, std::u16string_view part) {
-    if (part.empty()) return 0;
+std::uint32_t offsetIn(std::u16string_view page, std::u16string_view part)
+{
+    if (part.empty())
+        return 0;
     return static_cast<std::uint32_t>(part.data() - page.data());
 }
 
@@ -127,11 +148,17 @@ class DrawingPass {
 public:
     DrawingPass(const ViewMeasures& measures, int canvasWidth, std::u16string_view page,
                 std::vector<DrawOp>& ops)
-        : innerWidth_(measures.innerWidth), canvasWidth_(canvasWidth), page_(page), ops_(ops) {}
+        : innerWidth_(measures.innerWidth)
+        , canvasWidth_(canvasWidth)
+        , page_(page)
+        , ops_(ops)
+    {}
 
-    void alignment(std::u16string_view tag) {
+    void alignment(std::u16string_view tag)
+    {
         const std::optional<Alignment> a = alignmentOf(tag);
-        if (!a) return;
+        if (!a)
+            return;
         switch (*a) {
         case Alignment::Left: align_ = Align::Left; break;
         case Alignment::Centre: align_ = Align::Centre; break;
@@ -141,7 +168,8 @@ public:
 
     Align align() const { return align_; }
 
-    void picture(std::u16string_view tag) {
+    void picture(std::u16string_view tag)
+    {
         const double h = valueOf(tag, kHeightWord);
         const double w = valueOf(tag, kWidthWord);
         switch (align_) {
@@ -165,7 +193,8 @@ public:
     }
 
     // Returns whether the element had a usable line capacity.
-    bool textElement(double size, std::u16string_view text, int slot) {
+    bool textElement(double size, std::u16string_view text, int slot)
+    {
         slot_ = static_cast<std::uint16_t>(slot);
         run_ = text;
         const double u = unitWidth(size);
@@ -182,7 +211,8 @@ public:
     }
 
 private:
-    void printLines(std::u16string_view text, double u, std::int64_t perLine) {
+    void printLines(std::u16string_view text, double u, std::int64_t perLine)
+    {
         const std::int64_t lineCount = sjis::byteLength(text) / perLine + 1;
         std::size_t start = 0;
         for (std::int64_t line = 0; line < lineCount; ++line) {
@@ -202,16 +232,18 @@ private:
                 b2 = start + n + 1 < size ? sjis::charBytes(text[start + n + 1]) : 0;
                 ahead += b2;
             }
-            if (start >= size) bytes = 0;
-            const std::u16string_view cut = textRun(text, static_cast<std::int64_t>(start),
-                                                    static_cast<std::int64_t>(n));
+            if (start >= size)
+                bytes = 0;
+            const std::u16string_view cut =
+                textRun(text, static_cast<std::int64_t>(start), static_cast<std::int64_t>(n));
             placeLine(u, cut.empty() ? 0 : bytes);
             print(cut);
             start += n;
         }
     }
 
-    void placeLine(double u, std::int64_t bytes) {
+    void placeLine(double u, std::int64_t bytes)
+    {
         const double b = static_cast<double>(bytes);
         switch (align_) {
         case Align::Unset: break;  // printing has left the pen at x = 0
@@ -222,7 +254,8 @@ private:
         x_ = bounded(x_);
     }
 
-    void print(std::u16string_view line) {
+    void print(std::u16string_view line)
+    {
         DrawOp op;
         op.kind = DrawOp::Kind::Text;
         op.slot = slot_;
@@ -249,9 +282,13 @@ private:
 
 }  // namespace
 
-double unitWidth(double size) { return 2 * size / 3; }
+double unitWidth(double size)
+{
+    return 2 * size / 3;
+}
 
-LineCapacity lineCapacity(double width, double u) {
+LineCapacity lineCapacity(double width, double u)
+{
     LineCapacity c;
     const std::optional<double> q = wholeQuotient(bounded(width), u);
     if (!q) {
@@ -263,7 +300,8 @@ LineCapacity lineCapacity(double width, double u) {
 }
 
 Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
-                   const ViewMeasures& measures) {
+                   const ViewMeasures& measures)
+{
     Drawing drawing;
     const Segments segments(pagetext, pagelen);
     const double estimate = estimatePictures(pagetext, estimateText(segments, measures.outerWidth));
@@ -285,13 +323,15 @@ Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
     for (const Segment& s : segments) {
         // A segment is drawn only while the slot after it is non-zero: the page's last
         // segment relies on the closing marker's length stored after it.
-        if (!segments.followed(s)) break;
+        if (!segments.followed(s))
+            break;
         const TagKind kind = tagKind(s.text);
         if (kind == TagKind::Alignment) {
             pass.alignment(s.text);
             continue;
         }
-        if (kind == TagKind::Other) continue;
+        if (kind == TagKind::Other)
+            continue;
         Element element;
         element.align = pass.align();
         element.slot = s.slot;
@@ -315,23 +355,27 @@ Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
     return drawing;
 }
 
-std::u16string_view lineText(const Drawing& drawing, const DrawOp& op) {
+std::u16string_view lineText(const Drawing& drawing, const DrawOp& op)
+{
     const std::u16string_view text = drawing.text;
-    if (op.start >= text.size()) return {};
+    if (op.start >= text.size())
+        return {};
     return text.substr(op.start, op.length);
 }
 
-void ownText(Drawing& drawing) {
+void ownText(Drawing& drawing)
+{
     auto own = std::make_shared<const std::u16string>(drawing.text);
     drawing.text = *own;
     drawing.ownedText = std::move(own);
 }
 
-Drawing visual(docstore& store, const ViewMeasures& measures) {
+Drawing visual(docstore& store, const ViewMeasures& measures)
+{
     Drawing drawing = layoutPage(store.pagetext, store.pagelen, measures);
-    store.vheight = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        drawing.vheight, std::numeric_limits<std::int32_t>::min(),
-        std::numeric_limits<std::int32_t>::max()));
+    store.vheight = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(drawing.vheight, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
     return drawing;
 }
 

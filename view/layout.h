@@ -28,13 +28,13 @@ enum class Align { Unset, Left, Centre, Right };
 struct DrawOp {
     enum class Kind : std::uint8_t { Text, Image };
     Kind kind = Kind::Text;
-    std::uint16_t slot = 0;   // text: the page slot of the text run it draws
-    std::uint16_t offset = 0; // text: where the line starts within that run
-    std::uint32_t start = 0;  // the text's first character in the drawing's text
+    std::uint16_t slot = 0;    // text: the page slot of the text run it draws
+    std::uint16_t offset = 0;  // text: where the line starts within that run
+    std::uint32_t start = 0;   // the text's first character in the drawing's text
     std::uint32_t length = 0;
-    double x = 0;             // text: the pen, exact; image: rounded destination
+    double x = 0;  // text: the pen, exact; image: rounded destination
     double y = 0;
-    std::int64_t w = 0;       // image only: rounded size of the copy
+    std::int64_t w = 0;  // image only: rounded size of the copy
     std::int64_t h = 0;
 };
 
@@ -44,8 +44,8 @@ struct Element {
     enum class Kind : std::uint8_t { Text, Picture };
     Kind kind = Kind::Text;
     Align align = Align::Unset;
-    int slot = 0;             // the tag's page slot
-    std::size_t tagPos = 0;   // the tag's segment in the page text
+    int slot = 0;            // the tag's page slot
+    std::size_t tagPos = 0;  // the tag's segment in the page text
     std::size_t tagLen = 0;
     std::size_t textPos = 0;  // text: the run that follows the tag, as the pass read it
     std::size_t textLen = 0;
@@ -57,10 +57,10 @@ struct Element {
 
 // A laid-out page.
 struct Drawing {
-    std::int64_t vheight = 10;      // the estimate, before clamping into the store
-    std::int64_t scrollMax = 0;     // not capped at 32767
-    int canvasWidth = 405;          // outer: innerWidth + 4
-    std::int64_t canvasHeight = 14; // outer: vheight + 4
+    std::int64_t vheight = 10;       // the estimate, before clamping into the store
+    std::int64_t scrollMax = 0;      // not capped at 32767
+    int canvasWidth = 405;           // outer: innerWidth + 4
+    std::int64_t canvasHeight = 14;  // outer: vheight + 4
     std::vector<DrawOp> ops;
     std::vector<Element> elements;  // in page order, one per picture and text element
     // The characters the ops' texts are cut from. layoutPage leaves it viewing the page

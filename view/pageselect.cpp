@@ -13,11 +13,15 @@
 namespace redadar::view {
 namespace {
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+bool isBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 }  // namespace
 
-void selectRun(docstore& store, std::u16string_view opening, std::u16string_view closing) {
+void selectRun(docstore& store, std::u16string_view opening, std::u16string_view closing)
+{
     int openSlot = 0;
     int closeSlot = 0;
     std::int64_t contentStart = 0;  // first character after the last opening marker
@@ -36,20 +40,25 @@ void selectRun(docstore& store, std::u16string_view opening, std::u16string_view
 
     store.pagetext.clear();
     store.pagelen.fill(0);
-    if (openSlot == 0 || closeSlot <= openSlot) return;
+    if (openSlot == 0 || closeSlot <= openSlot)
+        return;
 
-    store.pagetext = std::u16string(textRun(store.doctext, contentStart, contentEnd - contentStart));
+    store.pagetext =
+        std::u16string(textRun(store.doctext, contentStart, contentEnd - contentStart));
     // The closing marker's length comes along as the last entry: the renderer draws a
     // segment only while the slot after it is non-zero.
-    for (int k = openSlot + 1; k <= closeSlot; ++k) store.pagelen[k - openSlot] = store.doclen[k];
+    for (int k = openSlot + 1; k <= closeSlot; ++k)
+        store.pagelen[k - openSlot] = store.doclen[k];
 }
 
-void goindex(docstore& store) {
+void goindex(docstore& store)
+{
     selectRun(store, kIndexOpening, kIndexClosing);
     store.pageno = 0;
 }
 
-void selectPage(docstore& store, std::int32_t n) {
+void selectPage(docstore& store, std::int32_t n)
+{
     if (n == 0) {
         goindex(store);
         return;
@@ -58,9 +67,12 @@ void selectPage(docstore& store, std::int32_t n) {
     selectRun(store, pageOpening(n), pageClosing(n));
 }
 
-std::optional<double> pageCountValue(std::u16string_view hpages) {
-    while (!hpages.empty() && isBlank(hpages.front())) hpages.remove_prefix(1);
-    while (!hpages.empty() && isBlank(hpages.back())) hpages.remove_suffix(1);
+std::optional<double> pageCountValue(std::u16string_view hpages)
+{
+    while (!hpages.empty() && isBlank(hpages.front()))
+        hpages.remove_prefix(1);
+    while (!hpages.empty() && isBlank(hpages.back()))
+        hpages.remove_suffix(1);
 
     std::string ascii;
     ascii.reserve(hpages.size());
@@ -73,13 +85,15 @@ std::optional<double> pageCountValue(std::u16string_view hpages) {
         } else if (c == u'.' && !point) {
             point = true;
         } else if ((c == u'+' || c == u'-') && i == 0) {
-            if (c == u'+') continue;  // from_chars takes no plus sign
+            if (c == u'+')
+                continue;  // from_chars takes no plus sign
         } else {
             return std::nullopt;
         }
         ascii.push_back(static_cast<char>(c));
     }
-    if (!digits) return std::nullopt;
+    if (!digits)
+        return std::nullopt;
 
     // from_chars, unlike strtod, ignores the locale the GUI sets.
     double value = 0;
@@ -88,17 +102,20 @@ std::optional<double> pageCountValue(std::u16string_view hpages) {
         return ascii.front() == '-' ? -std::numeric_limits<double>::max()
                                     : std::numeric_limits<double>::max();
     }
-    if (error != std::errc() || end != ascii.data() + ascii.size()) return std::nullopt;
+    if (error != std::errc() || end != ascii.data() + ascii.size())
+        return std::nullopt;
     return value;
 }
 
-long long pageCount(std::u16string_view hpages) {
+long long pageCount(std::u16string_view hpages)
+{
     const double value = pageCountValue(hpages).value_or(0);
     constexpr double kLimit = 9.0e18;  // inside long long
     return static_cast<long long>(std::clamp(value, -kLimit, kLimit));
 }
 
-bool gopage(docstore& store, Turn turn) {
+bool gopage(docstore& store, Turn turn)
+{
     // The count is compared as the number it reads as, fraction included: with
     // "3.7" page 4 is still reachable from page 3.
     const double count = pageCountValue(store.hpages).value_or(0);
@@ -108,7 +125,8 @@ bool gopage(docstore& store, Turn turn) {
         }
         ++store.pageno;
     } else {
-        if (store.pageno <= 1) return false;
+        if (store.pageno <= 1)
+            return false;
         --store.pageno;
     }
     selectPage(store, store.pageno);

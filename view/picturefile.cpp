@@ -24,7 +24,8 @@ constexpr int kPictureLimitMB = 64;
 
 bool isAbsoluteName(const QString& name)
 {
-    if (name.startsWith(u'/')) return true;
+    if (name.startsWith(u'/'))
+        return true;
     // A Windows drive, "C:" or "C:/...", never lies inside the folder.
     return name.size() >= 2 && name[1] == u':' && name[0].isLetter();
 }
@@ -148,8 +149,8 @@ bool openPicture(const QString& path, QFile& file)
     if (fd < 0)
         return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }
@@ -184,8 +185,8 @@ QImage PictureReader::read(const QString& path)
     if (size.isValid()) {
         const QImage::Format format = reader.imageFormat();
         const int bits = format == QImage::Format_Invalid
-                             ? 32
-                             : std::max<int>(32, QImage::toPixelFormat(format).bitsPerPixel());
+            ? 32
+            : std::max<int>(32, QImage::toPixelFormat(format).bitsPerPixel());
         need = qint64(size.width()) * size.height() * (bits / 8);
     }
     if (need > left_ || need > limit)

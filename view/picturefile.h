@@ -51,7 +51,9 @@ bool pictureNameLeavesFolder(const std::u16string& name);
 // is not decoded at all.
 class PictureReader {
 public:
-    explicit PictureReader(qint64 budget) : left_(budget) {}
+    explicit PictureReader(qint64 budget)
+        : left_(budget)
+    {}
     // RGB32, or null when unreadable or over the budget.
     QImage read(const QString& path);
     qint64 decodedBytes() const { return decoded_; }  // pixel bytes decoded so far

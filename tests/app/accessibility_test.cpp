@@ -8,8 +8,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/pictureview.h"
 #include "app/picturestrip.h"
+#include "app/pictureview.h"
 #include "windowtest.h"
 
 namespace redadar::test {
@@ -58,29 +58,48 @@ protected:
     QString writeBook()
     {
         const QString path = tempPath(QStringLiteral("read.fln"));
-        writeBytes(path, bookBytes({"<Redadar Document 1.0>", "<head>", "<title=\"Read\">",
-                                    "<wrote\"\">", "<HMpages=\"1\">", "<HMindex=\"1\">",
-                                    "<DATE=\"\">", "</head>", "<index>", "<p align=\"c\">",
-                                    "<font color=\"#000000\" size=\"12\">", "Contents",
-                                    "</font>", "<p align=\"l\">",
-                                    "<font color=\"#000000\" size=\"12\">", "One garden",
-                                    "</font>", "</index>", "<page 1>",
-                                    "<font color=\"#000000\" size=\"12\">", "Spring", "</font>",
-                                    "<img src=\"none.bmp\" height=\"20\" width=\"20\">",
-                                    "<font color=\"#000000\" size=\"12\">",
-                                    "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-                                    "</font>", "</page 1>"}));
+        writeBytes(path,
+                   bookBytes({"<Redadar Document 1.0>",
+                              "<head>",
+                              "<title=\"Read\">",
+                              "<wrote\"\">",
+                              "<HMpages=\"1\">",
+                              "<HMindex=\"1\">",
+                              "<DATE=\"\">",
+                              "</head>",
+                              "<index>",
+                              "<p align=\"c\">",
+                              "<font color=\"#000000\" size=\"12\">",
+                              "Contents",
+                              "</font>",
+                              "<p align=\"l\">",
+                              "<font color=\"#000000\" size=\"12\">",
+                              "One garden",
+                              "</font>",
+                              "</index>",
+                              "<page 1>",
+                              "<font color=\"#000000\" size=\"12\">",
+                              "Spring",
+                              "</font>",
+                              "<img src=\"none.bmp\" height=\"20\" width=\"20\">",
+                              "<font color=\"#000000\" size=\"12\">",
+                              "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
+                              "</font>",
+                              "</page 1>"}));
         return path;
     }
 };
 
 TEST_F(AccessibilityTest, EveryControlOfTheMainWindowHasItsName)
 {
-    struct Named { const char* control; const char* name; };
+    struct Named {
+        const char* control;
+        const char* name;
+    };
     const std::vector<Named> names = {
-        {"Text4", "ページ番号"}, {"Text3", "状態"},
-        {"Text2", "目次表示"},   {"VScroll1", "ページのスクロール"},
-        {"Picture1", "ページ"},  {"Text1", "メモ"},
+        {"Text4", "ページ番号"},  {"Text3", "状態"},
+        {"Text2", "目次表示"},    {"VScroll1", "ページのスクロール"},
+        {"Picture1", "ページ"},   {"Text1", "メモ"},
         {"Image3", "ページ送り"}, {"Image2", "書式"},
         {"Image1", "ファイル"},
     };
@@ -143,10 +162,15 @@ TEST_F(AccessibilityTest, HeadEditorBoxesAreNamedByTheirLabels)
 
 TEST_F(AccessibilityTest, StripButtonsAreNamedChildrenOverTheirZones)
 {
-    struct Strip { const char* name; std::vector<std::pair<const char*, QRect>> buttons; };
+    struct Strip {
+        const char* name;
+        std::vector<std::pair<const char*, QRect>> buttons;
+    };
     const std::vector<Strip> strips = {
-        {"Image1", {{"新規作成", QRect(0, 0, 23, 23)}, {"開く", QRect(23, 0, 23, 23)},
-                    {"上書き保存", QRect(46, 0, 23, 23)}}},
+        {"Image1",
+         {{"新規作成", QRect(0, 0, 23, 23)},
+          {"開く", QRect(23, 0, 23, 23)},
+          {"上書き保存", QRect(46, 0, 23, 23)}}},
         {"Image3", {{"前のページ", QRect(0, 0, 23, 23)}, {"次のページ", QRect(23, 0, 23, 23)}}},
         {"Image2", {{"色の設定", QRect(0, 0, 273, 22)}}},
     };

@@ -103,7 +103,8 @@ TEST_F(TypedPathTest, TheFullPathOrTheNameAloneOpensTheBookEveryTime)
                 pressEnter(dialog);
                 return chosenOrCancel(dialog, &left);
             });
-            EXPECT_TRUE(control.showOpen(nullptr)) << "the box was left with: " << left.toStdString();
+            EXPECT_TRUE(control.showOpen(nullptr))
+                << "the box was left with: " << left.toStdString();
             EXPECT_EQ(control.FileName, book);
         }
     }
@@ -206,7 +207,8 @@ TEST_F(SaveOverTest, NoReturnsToTheDialogAndYesChoosesTheFile)
     EXPECT_EQ(control.FileName, existing);
     ASSERT_EQ(questions.texts.size(), 2);
     EXPECT_EQ(questions.texts[0], QStringLiteral("notes.txt は既にあります。\n置き換えますか?"));
-    EXPECT_EQ(questions.buttons, (QStringList{BookFileDialog::ReplaceYes, BookFileDialog::ReplaceNo}));
+    EXPECT_EQ(questions.buttons,
+              (QStringList{BookFileDialog::ReplaceYes, BookFileDialog::ReplaceNo}));
     // Asking is all the dialog does; the file is untouched until the save writes it.
     EXPECT_EQ(readBytes(existing), QByteArray("not a book\r\n"));
 }
@@ -240,7 +242,8 @@ TEST(BookFileDialog, TheQuestionKeepsTheFileOnEscape)
     const QString path = folder.filePath(QStringLiteral("book.fln"));
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, 2000);
+        QTest::qWaitFor(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, 2000);
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         seen = true;

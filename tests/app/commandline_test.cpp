@@ -41,7 +41,8 @@ TEST(CommandLine, ReadsOneBookOrOneRequest)
         const CommandLine line = parseCommandLine(c.arguments);
         const std::string shown = c.arguments.join(' ').toStdString();
         EXPECT_EQ(line.outcome, c.outcome) << shown;
-        const QString expected = c.book.isEmpty() ? QString() : QDir::current().absoluteFilePath(c.book);
+        const QString expected =
+            c.book.isEmpty() ? QString() : QDir::current().absoluteFilePath(c.book);
         EXPECT_EQ(line.book, expected) << shown;
         EXPECT_EQ(line.error.isEmpty(), c.outcome != Outcome::UsageError) << shown;
     }

@@ -96,7 +96,8 @@ TEST_F(Desktop, TheProgramsWindowsAreCaptionedAndPlacedAsDesigned)
     app::Form1 probe(probeStore);
     QMenuBar* probeBar = probe.menuBar();
     probeBar->resize(probe.centralWidget()->width(), probeBar->sizeHint().height());
-    const QRect indexEntry = probeBar->actionGeometry(probe.findChild<QAction*>(QStringLiteral("index")));
+    const QRect indexEntry =
+        probeBar->actionGeometry(probe.findChild<QAction*>(QStringLiteral("index")));
     const QRect helpEntry =
         probeBar->actionGeometry(probe.findChild<QMenu*>(QStringLiteral("help"))->menuAction());
 
@@ -135,8 +136,9 @@ TEST_F(Desktop, TheProgramsWindowsAreCaptionedAndPlacedAsDesigned)
         std::function<void()> open;
     };
     const std::vector<Opening> openings = {
-        {QStringLiteral("HEADの作成"), [&] { click(area + QPoint(10, 10)); }},       // New
-        {QStringLiteral("Origenal Color"), [&] { click(area + QPoint(200, 10)); }},  // formatting strip
+        {QStringLiteral("HEADの作成"), [&] { click(area + QPoint(10, 10)); }},  // New
+        {QStringLiteral("Origenal Color"),
+         [&] { click(area + QPoint(200, 10)); }},  // formatting strip
         {QStringLiteral("Index"), [&] { click(client.topLeft() + indexEntry.center()); }},
         {QStringLiteral("ヴァージョン情報"),
          [&] {
@@ -188,7 +190,9 @@ TEST_F(Desktop, DialogsOpenActiveOnTheirDesignedControl)
     };
     ASSERT_TRUE(activateMain());
 
-    auto action = [&](const char* name) { form.findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
+    auto action = [&](const char* name) {
+        form.findChild<QAction*>(QString::fromLatin1(name))->trigger();
+    };
     auto in = [](QWidget* window, const char* name) {
         return window->findChild<QWidget*>(QString::fromLatin1(name));
     };
@@ -197,13 +201,18 @@ TEST_F(Desktop, DialogsOpenActiveOnTheirDesignedControl)
         std::function<dialogs::Dialog*()> open;
         const char* focused;  // nullptr: the window has no controls
         const char* windowType;
-        QStringList keys;                      // for xdotool
+        QStringList keys;                     // for xdotool
         std::function<bool(QWidget*)> typed;  // what the keys did
     };
     const std::vector<Case> cases = {
         {"HEADの作成",
-         [&] { action("head"); return form.form2().form(); },
-         "Text1", "_NET_WM_WINDOW_TYPE_DIALOG", {"key", "Tab", "type", "ab"},
+         [&] {
+             action("head");
+             return form.form2().form();
+         },
+         "Text1",
+         "_NET_WM_WINDOW_TYPE_DIALOG",
+         {"key", "Tab", "type", "ab"},
          [&](QWidget* d) { return qobject_cast<QLineEdit*>(in(d, "Text2"))->text() == "ab"; }},
         {"Origenal Color",
          [&] {
@@ -211,14 +220,28 @@ TEST_F(Desktop, DialogsOpenActiveOnTheirDesignedControl)
                                Qt::LeftButton, {}, QPoint(100, 10));
              return form.form6().form();
          },
-         "HScroll1", "_NET_WM_WINDOW_TYPE_UTILITY", {"key", "Right"},
+         "HScroll1",
+         "_NET_WM_WINDOW_TYPE_UTILITY",
+         {"key", "Right"},
          [&](QWidget* d) { return qobject_cast<QScrollBar*>(in(d, "HScroll1"))->value() == 1; }},
         {"ヴァージョン情報",
-         [&] { action("version"); return form.form3().form(); },
-         "Command1", "_NET_WM_WINDOW_TYPE_DIALOG", {"key", "Return"},
+         [&] {
+             action("version");
+             return form.form3().form();
+         },
+         "Command1",
+         "_NET_WM_WINDOW_TYPE_DIALOG",
+         {"key", "Return"},
          [&](QWidget* d) { return !d->isVisible(); }},
-        {"Index", [&] { action("index"); return form.form5().form(); }, nullptr,
-         "_NET_WM_WINDOW_TYPE_DIALOG", {}, nullptr},
+        {"Index",
+         [&] {
+             action("index");
+             return form.form5().form();
+         },
+         nullptr,
+         "_NET_WM_WINDOW_TYPE_DIALOG",
+         {},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
@@ -226,9 +249,8 @@ TEST_F(Desktop, DialogsOpenActiveOnTheirDesignedControl)
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
         const Window window = static_cast<Window>(dialog->winId());
-        EXPECT_TRUE(x11::waitFor([&] {
-            return QApplication::activeWindow() == dialog && x.activeWindow() == window;
-        }));
+        EXPECT_TRUE(x11::waitFor(
+            [&] { return QApplication::activeWindow() == dialog && x.activeWindow() == window; }));
         if (c.focused)
             EXPECT_EQ(QApplication::focusWidget(), in(dialog, c.focused));
 

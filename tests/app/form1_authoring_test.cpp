@@ -17,7 +17,10 @@ namespace {
 class AuthoringTest : public WindowTest {
 protected:
     dialogs::Form2* editor() { return form->form2().form(); }
-    QLineEdit* box(const char* name) { return editor()->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    QLineEdit* box(const char* name)
+    {
+        return editor()->findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
     void type(const char* name, const QString& text)
     {
         QLineEdit* b = box(name);
@@ -65,10 +68,11 @@ TEST_F(AuthoringTest, NewBookHeadSaveAndOpenAgain)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].mode, QFileDialog::AcceptSave);
     // Exactly the seven head lines, in Shift-JIS (庭の本 = 92EB 82CC 967B, 山田 = 8E52 9363).
-    EXPECT_EQ(readBytes(path), QByteArray("<Redadar Document 1.0>\r\n<head>\r\n"
-                                          "<title=\"\x92\xEB\x82\xCC\x96\x7B\">\r\n"
-                                          "<wrote\"\x8E\x52\x93\x63\">\r\n<HMpages=\"3\">\r\n"
-                                          "<HMindex=\"2\">\r\n<DATE=\"2026/12/20\">\r\n"));
+    EXPECT_EQ(readBytes(path),
+              QByteArray("<Redadar Document 1.0>\r\n<head>\r\n"
+                         "<title=\"\x92\xEB\x82\xCC\x96\x7B\">\r\n"
+                         "<wrote\"\x8E\x52\x93\x63\">\r\n<HMpages=\"3\">\r\n"
+                         "<HMindex=\"2\">\r\n<DATE=\"2026/12/20\">\r\n"));
     action("saveover")->trigger();
     EXPECT_EQ(asked.size(), 1u);  // the second time it writes there without asking
 

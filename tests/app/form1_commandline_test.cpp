@@ -45,8 +45,8 @@ protected:
         do {
             QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents();
-        } while (!book.isEmpty() && startedField("Text3").isEmpty() &&
-                 startedStore.doctext.empty() && !deadline.hasExpired());
+        } while (!book.isEmpty() && startedField("Text3").isEmpty() && startedStore.doctext.empty()
+                 && !deadline.hasExpired());
     }
 
     QString startedField(const char* name) const

@@ -93,9 +93,9 @@ TEST_F(CommandTest, NewEmptiesTheStoreAndShowsTheHeadEditor)
 TEST_F(CommandTest, AfterNewTheOldPageStillScrollsIntoView)
 {
     // An index of 300 lines: rows far below the first band are painted only when shown.
-    std::vector<const char*> lines = {"<Redadar Document 1.0>", "<head>", "<title=\"T\">",
-                                      "<wrote\"\">", "<HMpages=\"1\">", "<HMindex=\"0\">",
-                                      "<DATE=\"\">", "<index>"};
+    std::vector<const char*> lines = {
+        "<Redadar Document 1.0>", "<head>",          "<title=\"T\">", "<wrote\"\">",
+        "<HMpages=\"1\">",        "<HMindex=\"0\">", "<DATE=\"\">",   "<index>"};
     for (int i = 0; i < 300; ++i) {
         lines.push_back("<font color=\"#000000\" size=\"12\">");
         lines.push_back(i % 2 ? "\x93\xFA\x96\x7B\x8C\xEA" : "line of text");
@@ -129,7 +129,11 @@ TEST_F(CommandTest, AfterNewTheOldPageStillScrollsIntoView)
 TEST_F(CommandTest, FileStripZonesByPixelAndAnyButton)
 {
     enum class Ran { New, Open, Save };
-    struct Case { int x; Qt::MouseButton button; Ran ran; };
+    struct Case {
+        int x;
+        Qt::MouseButton button;
+        Ran ran;
+    };
     const std::vector<Case> cases = {
         {0, Qt::LeftButton, Ran::New},     {22, Qt::LeftButton, Ran::New},
         {22, Qt::RightButton, Ran::New},   {23, Qt::LeftButton, Ran::Open},
@@ -223,7 +227,10 @@ TEST_F(CommandTest, IndexWindowComesToTheFrontAndClosesByItsBox)
 // Records where the loading window appears and what the pointer is then.
 class ShowWatcher : public QObject {
 public:
-    struct Seen { QPoint place; bool hourglass; };
+    struct Seen {
+        QPoint place;
+        bool hourglass;
+    };
     std::vector<Seen> loadingShown;
 
 protected:

@@ -67,7 +67,8 @@ TEST_F(DesktopTest, TheHeadEditorTakesTheKeyboardWheneverItIsShown)
     ASSERT_TRUE(waitActive(form.get()));
     action("shinki")->trigger();
     ASSERT_TRUE(waitActive(head));
-    EXPECT_EQ(QApplication::focusWidget(), head->findChild<QPushButton*>(QStringLiteral("Command2")));
+    EXPECT_EQ(QApplication::focusWidget(),
+              head->findChild<QPushButton*>(QStringLiteral("Command2")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);  // round to Text1
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     type("d");  // Tab selected the box's text, so this replaces it
@@ -88,7 +89,8 @@ TEST_F(DesktopTest, TheMixerAndTheAboutBoxOpenActiveOnTheirDesignedControl)
     action("version")->trigger();
     dialogs::Form3* about = form->form3().form();
     ASSERT_TRUE(waitActive(about));
-    EXPECT_EQ(QApplication::focusWidget(), about->findChild<QPushButton*>(QStringLiteral("Command1")));
+    EXPECT_EQ(QApplication::focusWidget(),
+              about->findChild<QPushButton*>(QStringLiteral("Command1")));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(about->isVisible());
 }
@@ -100,10 +102,10 @@ TEST_F(DesktopTest, RestoringFromMinimisedLaysThePageOutAgain)
 {
     // An index of text lines, several screens tall.
     const QString path = tempPath(QStringLiteral("lines.fln"));
-    QByteArray bytes = bookBytes({"<Redadar Document 1.0>", "<head>", "<title=\"Lines\">",
-                                  "<wrote\"\">", "<HMpages=\"0\">", "<HMindex=\"0\">",
-                                  "<DATE=\"\">", "</head>", "<index>",
-                                  "<font color=\"#000000\" size=\"12\">"});
+    QByteArray bytes =
+        bookBytes({"<Redadar Document 1.0>", "<head>", "<title=\"Lines\">", "<wrote\"\">",
+                   "<HMpages=\"0\">", "<HMindex=\"0\">", "<DATE=\"\">", "</head>", "<index>",
+                   "<font color=\"#000000\" size=\"12\">"});
     for (int i = 0; i < 40; ++i)
         bytes += "0123456789 abcdefghij ";
     bytes += "\r\n" + bookBytes({"</font>", "</index>"});

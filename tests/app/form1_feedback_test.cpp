@@ -36,12 +36,15 @@ TEST_F(FeedbackTest, ReadoutOnlyOverTheViewsInnerArea)
 {
     QWidget* view = child<QWidget>("Picture1");
     ASSERT_EQ(view->size(), QSize(405, 259));  // a 2-pixel border round 401 x 255
-    struct Case { QPoint at; const char* readout; };
+    struct Case {
+        QPoint at;
+        const char* readout;
+    };
     // Each border pixel follows an inner one: the readout must keep the inner one's text.
     const std::vector<Case> cases = {
-        {{2, 2}, "X= 0   Y= 0"},       {{0, 0}, nullptr},    {{1, 100}, nullptr},
+        {{2, 2}, "X= 0   Y= 0"},         {{0, 0}, nullptr},     {{1, 100}, nullptr},
         {{402, 256}, "X= 400   Y= 254"}, {{403, 256}, nullptr}, {{404, 100}, nullptr},
-        {{200, 257}, nullptr},         {{200, 258}, nullptr}, {{100, 1}, nullptr},
+        {{200, 257}, nullptr},           {{200, 258}, nullptr}, {{100, 1}, nullptr},
         {{50, 60}, "X= 48   Y= 58"},
     };
     QString last;
@@ -115,10 +118,11 @@ TEST_F(FeedbackTest, LongStatusTextsShowTheirStart)
 
     const QString path = tempPath(QStringLiteral("long.fln"));
     const QByteArray title = "A garden in the snow, with a very long title indeed";
-    writeBytes(path, bookBytes({"<Redadar Document 1.0>", "<head>",
-                                ("<title=\"" + title + "\">").constData(), "<wrote\"\">",
-                                "<HMpages=\"1\">", "<HMindex=\"0\">", "<DATE=\"\">", "</head>",
-                                "<index>", "</index>", "<page 1>", "</page 1>"}));
+    writeBytes(
+        path,
+        bookBytes({"<Redadar Document 1.0>", "<head>", ("<title=\"" + title + "\">").constData(),
+                   "<wrote\"\">", "<HMpages=\"1\">", "<HMindex=\"0\">", "<DATE=\"\">", "</head>",
+                   "<index>", "</index>", "<page 1>", "</page 1>"}));
     openBook(path);
     expectStartShown(field("Text3"), QString::fromLatin1(title));
     expectStartShown(field("Text2"), QStringLiteral("目次"));

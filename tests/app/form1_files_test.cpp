@@ -128,7 +128,8 @@ TEST_F(FilesTest, RefusedOpenKeepsEverythingAndSaysWhy)
         EXPECT_EQ(store.docdir, before.docdir);
         EXPECT_EQ(store.pageno, before.pageno);
         const QString message = fieldText("Text3");
-        EXPECT_TRUE(message.startsWith(QStringLiteral("開けませんでした: "))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("開けませんでした: ")))
+            << message.toStdString();
         EXPECT_GT(message.size(), QStringLiteral("開けませんでした: ").size());
         EXPECT_EQ(fieldText("Text2"), QStringLiteral("目次"));
         EXPECT_EQ(viewBand(), band);
@@ -266,8 +267,9 @@ TEST_F(FilesTest, AWriteThatFailsShowsTheSystemsReasonAndKeepsTheBook)
     setSaveCalls(previous);
 
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(fieldText("Text3"), QStringLiteral("保存できませんでした: ") +
-                                      QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    EXPECT_EQ(fieldText("Text3"),
+              QStringLiteral("保存できませんでした: ")
+                  + QString::fromLocal8Bit(std::strerror(ENOSPC)));
     EXPECT_FALSE(fieldText("Text3").contains(QStringLiteral("Unknown error")));
     EXPECT_EQ(readBytes(path), bytes);
     EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.fln"});

@@ -21,8 +21,9 @@ namespace {
 
 using HostileTest = WindowTest;
 
-const char* const kHead[] = {"<Redadar Document 1.0>", "<head>", "<title=\"T\">", "<wrote\"\">",
-                             "<HMpages=\"1\">", "<HMindex=\"0\">", "<DATE=\"\">"};
+const char* const kHead[] = {
+    "<Redadar Document 1.0>", "<head>",          "<title=\"T\">", "<wrote\"\">",
+    "<HMpages=\"1\">",        "<HMindex=\"0\">", "<DATE=\"\">"};
 
 QByteArray book(std::initializer_list<QByteArray> indexSegments)
 {
@@ -40,8 +41,9 @@ TEST_F(HostileTest, AnEstimateBeyond32BitsStaysScrollable)
 {
     // Two pictures whose heights add up past 2^31 pixels.
     const QString path = tempPath("tall.fln");
-    writeBytes(path, book({"<img src=\"none.bmp\" height=\"2000000000\" width=\"10\">",
-                           "<img src=\"none.bmp\" height=\"2000000000\" width=\"10\">"}));
+    writeBytes(path,
+               book({"<img src=\"none.bmp\" height=\"2000000000\" width=\"10\">",
+                     "<img src=\"none.bmp\" height=\"2000000000\" width=\"10\">"}));
     openBook(path);
     EXPECT_EQ(fieldText("Text3"), QStringLiteral("T"));
     EXPECT_EQ(store.vheight, INT32_MAX);
@@ -70,8 +72,8 @@ TEST_F(HostileTest, APictureOfAbsurdSizeIsRefusedNotAllocated)
     bmp[28] = 24;
     writeBytes(tempPath("huge.bmp"), bmp);
     const QString path = tempPath("huge.fln");
-    writeBytes(path, book({"<p align=\"l\">",
-                           "<img src=\"huge.bmp\" height=\"5000\" width=\"5000\">"}));
+    writeBytes(path,
+               book({"<p align=\"l\">", "<img src=\"huge.bmp\" height=\"5000\" width=\"5000\">"}));
     QElapsedTimer timer;
     timer.start();
     openBook(path);
@@ -85,8 +87,9 @@ TEST_F(HostileTest, APictureThatIsAFolderOrAPipeDrawsNothing)
     QDir(temp.path()).mkdir("folder.bmp");
     ASSERT_EQ(mkfifo(tempPath("pipe.bmp").toLocal8Bit().constData(), 0600), 0);
     const QString path = tempPath("odd.fln");
-    writeBytes(path, book({"<img src=\"folder.bmp\" height=\"50\" width=\"50\">",
-                           "<img src=\"pipe.bmp\" height=\"50\" width=\"50\">"}));
+    writeBytes(path,
+               book({"<img src=\"folder.bmp\" height=\"50\" width=\"50\">",
+                     "<img src=\"pipe.bmp\" height=\"50\" width=\"50\">"}));
     openBook(path);  // must not block on the pipe
     EXPECT_EQ(store.vheight, 10 + 60 + 60);
     EXPECT_TRUE(allWhite(viewBand()));
@@ -97,7 +100,8 @@ TEST_F(HostileTest, AUtf8BookWithAByteOrderMarkIsRefusedWithAReason)
     openBook(fixturePath("example.fln"));
     const std::u16string before = store.doctext;
     const QString path = tempPath("utf8.fln");
-    writeBytes(path, "\xEF\xBB\xBF" + book({"<font color=\"#000000\" size=\"12\">", "日本語", "</font>"}));
+    writeBytes(
+        path, "\xEF\xBB\xBF" + book({"<font color=\"#000000\" size=\"12\">", "日本語", "</font>"}));
     openBook(path);
     EXPECT_TRUE(fieldText("Text3").startsWith(QStringLiteral("開けませんでした: ")));
     EXPECT_GT(fieldText("Text3").size(), 10);
@@ -109,7 +113,10 @@ TEST_F(HostileTest, AUtf8BookWithAByteOrderMarkIsRefusedWithAReason)
 // start: in the middle of the open, while the reader keeps the event loop busy.
 class TruncateOnProgress : public QObject {
 public:
-    TruncateOnProgress(QString path, qint64 size) : path_(std::move(path)), size_(size) {}
+    TruncateOnProgress(QString path, qint64 size)
+        : path_(std::move(path))
+        , size_(size)
+    {}
     bool cut = false;
 
 protected:
@@ -152,7 +159,8 @@ TEST_F(HostileTest, ABookCutShortWhileItOpensIsRefusedAndTheBookInMemoryKept)
     openBook(path);
     qApp->removeEventFilter(&cutter);
     ASSERT_TRUE(cutter.cut);
-    EXPECT_EQ(fieldText("Text3"), QStringLiteral("開けませんでした: 読んでいる間にファイルが変わりました"));
+    EXPECT_EQ(fieldText("Text3"),
+              QStringLiteral("開けませんでした: 読んでいる間にファイルが変わりました"));
     EXPECT_EQ(store.doctext, before);
     EXPECT_EQ(form->commonDialog().FileName, fixturePath("example.fln"));
 }

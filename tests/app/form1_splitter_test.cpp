@@ -58,7 +58,11 @@ protected:
 TEST_F(SplitterTest, PointerShapeOverTheGapAndTheBand)
 {
     QSignalSpy shown(form.get(), &app::Form1::bandShown);
-    struct Case { QPoint at; Pointer pointer; bool copies; };
+    struct Case {
+        QPoint at;
+        Pointer pointer;
+        bool copies;
+    };
     const std::vector<Case> cases = {
         {{200, 288}, Pointer::SizeNS, true},  // first row of the gap
         {{200, 287}, Pointer::Arrow, true},   // exactly the view's bottom
@@ -106,7 +110,11 @@ TEST_F(SplitterTest, DragFollowsThePointerWithoutLayingThePageOut)
     EXPECT_EQ(viewBand().size(), QSize(401, 166));
 
     // The capture holds: over the text area, past the band, at its limits.
-    struct Step { int y; int viewHeight; bool copies; };
+    struct Step {
+        int y;
+        int viewHeight;
+        bool copies;
+    };
     for (Step s : {Step{300, 270, true}, Step{331, 270, false}, Step{330, 300, true},
                    Step{50, 300, false}, Step{77, 300, false}, Step{78, 48, true}}) {
         SCOPED_TRACE(s.y);
@@ -130,9 +138,9 @@ TEST_F(SplitterTest, DragFollowsThePointerWithoutLayingThePageOut)
 TEST_F(SplitterTest, OnlyTheLeftButtonAloneMovesTheSplit)
 {
     const QRect view = rectOf("Picture1");
-    for (Qt::MouseButtons buttons : {Qt::MouseButtons(Qt::RightButton),
-                                     Qt::MouseButtons(Qt::MiddleButton),
-                                     Qt::LeftButton | Qt::RightButton}) {
+    for (Qt::MouseButtons buttons :
+         {Qt::MouseButtons(Qt::RightButton), Qt::MouseButtons(Qt::MiddleButton),
+          Qt::LeftButton | Qt::RightButton}) {
         QSignalSpy shown(form.get(), &app::Form1::bandShown);
         dragWith(buttons, {288, 250});
         EXPECT_EQ(rectOf("Picture1"), view);
@@ -188,7 +196,9 @@ TEST_F(SplitterTest, NarrowerThan300UnitsIsNotLaidOut)
 TEST_F(SplitterTest, ReadoutOverTheView)
 {
     auto* view = child<QWidget>("Picture1");
-    auto over = [&](QPoint p) { QTest::mouseMove(form->windowHandle(), view->mapTo(form.get(), p)); };
+    auto over = [&](QPoint p) {
+        QTest::mouseMove(form->windowHandle(), view->mapTo(form.get(), p));
+    };
 
     moveTo({200, 289});
     ASSERT_EQ(form->windowPointer(), Pointer::SizeNS);
@@ -199,18 +209,21 @@ TEST_F(SplitterTest, ReadoutOverTheView)
     EXPECT_EQ(fieldText("Text3"), QStringLiteral("X= 12   Y= 34"));
 
     // Held by a press in the view, the pointer reports positions left of and above it.
-    QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, view->mapTo(form.get(), QPoint(10, 10)));
+    QTest::mousePress(form->windowHandle(), Qt::LeftButton, {},
+                      view->mapTo(form.get(), QPoint(10, 10)));
     over({0, -10});
     EXPECT_EQ(fieldText("Text3"), QStringLiteral("X=-2   Y=-12"));
-    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, view->mapTo(form.get(), QPoint(0, -10)));
+    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {},
+                        view->mapTo(form.get(), QPoint(0, -10)));
 }
 
 TEST_F(SplitterTest, TitleStaysUntilThePointerMovesOverTheView)
 {
     const QString path = tempPath(QStringLiteral("titled.fln"));
-    writeBytes(path, bookBytes({"<Redadar Document 1.0>", "<head>", "<title=\"Garden\">",
-                                "<wrote\"\">", "<HMpages=\"0\">", "<HMindex=\"0\">", "<DATE=\"\">",
-                                "</head>", "<index>", "</index>"}));
+    writeBytes(path,
+               bookBytes({"<Redadar Document 1.0>", "<head>", "<title=\"Garden\">", "<wrote\"\">",
+                          "<HMpages=\"0\">", "<HMindex=\"0\">", "<DATE=\"\">", "</head>", "<index>",
+                          "</index>"}));
     openBook(path);
     EXPECT_EQ(fieldText("Text3"), QStringLiteral("Garden"));
     moveTo({200, 289});

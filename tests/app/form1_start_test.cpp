@@ -8,8 +8,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/pictureview.h"
 #include "app/picturestrip.h"
+#include "app/pictureview.h"
 #include "windowtest.h"
 
 namespace redadar::test {
@@ -43,12 +43,15 @@ TEST_F(StartTest, WindowCaptionSizeAndPlace)
 TEST_F(StartTest, ControlsInCreationOrderAtTheirLaidOutRectangles)
 {
     // Rectangles after the start-up layout; the strips keep their design places.
-    struct Expected { const char* name; QRect rect; };
+    struct Expected {
+        const char* name;
+        QRect rect;
+    };
     const std::vector<Expected> expected = {
-        {"Text4", QRect(208, 375, 78, 18)},  {"Text3", QRect(286, 375, 134, 18)},
-        {"Text2", QRect(0, 375, 208, 18)},   {"VScroll1", QRect(403, 28, 16, 259)},
+        {"Text4", QRect(208, 375, 78, 18)},   {"Text3", QRect(286, 375, 134, 18)},
+        {"Text2", QRect(0, 375, 208, 18)},    {"VScroll1", QRect(403, 28, 16, 259)},
         {"Picture1", QRect(0, 28, 405, 259)}, {"Text1", QRect(0, 292, 421, 78)},
-        {"Image3", QRect(77, 0, 46, 23)},    {"Image2", QRect(133, 0, 273, 22)},
+        {"Image3", QRect(77, 0, 46, 23)},     {"Image2", QRect(133, 0, 273, 22)},
         {"Image1", QRect(0, 0, 69, 23)},
     };
     QStringList order;
@@ -152,7 +155,10 @@ TEST_F(StartTest, MenuBarAsDesigned)
               (QStringList{"open", "shinki", "no", "save", "saveover", "no1", "end"}));
     EXPECT_EQ(names(child<QMenu>("help")->actions()), (QStringList{"helpusr", "no2", "version"}));
 
-    struct Entry { const char* name; const char* caption; };
+    struct Entry {
+        const char* name;
+        const char* caption;
+    };
     for (Entry e : {Entry{"files", "Files"}, Entry{"open", "開く"}, Entry{"shinki", "新規作成"},
                     Entry{"save", "保存"}, Entry{"saveover", "上書き保存"}, Entry{"end", "終了"},
                     Entry{"head", "Head"}, Entry{"index", "Index"}, Entry{"help", "Help"},

@@ -7,9 +7,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "tests/support/scrollthumb.h"
-#include "app/pictureview.h"
 #include "app/picturestrip.h"
+#include "app/pictureview.h"
+#include "tests/support/scrollthumb.h"
 #include "windowtest.h"
 
 namespace redadar::test {
@@ -22,12 +22,11 @@ protected:
     QString writeTallBook()
     {
         const QByteArray text(2000, 'x');
-        QByteArray bytes = bookBytes({"<Redadar Document 1.0>", "<head>", "<title=\"Tall\">",
-                                      "<wrote\"\">", "<HMpages=\"2\">", "<HMindex=\"0\">",
-                                      "<DATE=\"\">", "</head>", "<index>",
-                                      "<img src=\"none.bmp\" height=\"1010\" width=\"10\">",
-                                      "</index>", "<page 1>",
-                                      "<font color=\"#000000\" size=\"12\">"});
+        QByteArray bytes =
+            bookBytes({"<Redadar Document 1.0>", "<head>", "<title=\"Tall\">", "<wrote\"\">",
+                       "<HMpages=\"2\">", "<HMindex=\"0\">", "<DATE=\"\">", "</head>", "<index>",
+                       "<img src=\"none.bmp\" height=\"1010\" width=\"10\">", "</index>",
+                       "<page 1>", "<font color=\"#000000\" size=\"12\">"});
         bytes += text + "\r\n";
         bytes += bookBytes({"</font>", "</page 1>", "<page 2>",
                             "<img src=\"none.bmp\" height=\"400000\" width=\"1\">", "</page 2>"});
@@ -49,14 +48,20 @@ TEST_F(ViewTest, PageTurnsStopAtTheFirstAndLastPage)
     openBook(fixturePath("example.fln"));  // two pages
     auto* text1 = child<QPlainTextEdit>("Text1");
 
-    struct Step { int x; Qt::MouseButton button; int page; const char* field; bool turns; };
+    struct Step {
+        int x;
+        Qt::MouseButton button;
+        int page;
+        const char* field;
+        bool turns;
+    };
     const std::vector<Step> steps = {
-        {22, Qt::LeftButton, 0, "", false},        // on the index the previous arrow does nothing
+        {22, Qt::LeftButton, 0, "", false},  // on the index the previous arrow does nothing
         {23, Qt::LeftButton, 1, "- 1 -", true},
         {45, Qt::RightButton, 2, "- 2 -", true},
-        {40, Qt::MiddleButton, 2, "- 2 -", false}, // the page count stops the next arrow
+        {40, Qt::MiddleButton, 2, "- 2 -", false},  // the page count stops the next arrow
         {0, Qt::RightButton, 1, "- 1 -", true},
-        {22, Qt::MiddleButton, 1, "- 1 -", false}, // page 1 never leads back to the index
+        {22, Qt::MiddleButton, 1, "- 1 -", false},  // page 1 never leads back to the index
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.x);
@@ -109,10 +114,14 @@ TEST_F(ViewTest, ArrowKeysOnTheViewFollowTheFourRules)
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(50, 50));
     ASSERT_EQ(QApplication::focusWidget(), view);
 
-    struct Case { int start; Qt::Key key; std::vector<int> values; };
+    struct Case {
+        int start;
+        Qt::Key key;
+        std::vector<int> values;
+    };
     const std::vector<Case> cases = {
-        {70, Qt::Key_Down, {75, 77}}, {67, Qt::Key_Down, {72}}, {77, Qt::Key_Down, {}},
-        {9, Qt::Key_Up, {4, 0}},      {10, Qt::Key_Up, {5}},    {0, Qt::Key_Up, {}},
+        {70, Qt::Key_Down, {75, 77}}, {67, Qt::Key_Down, {72}},   {77, Qt::Key_Down, {}},
+        {9, Qt::Key_Up, {4, 0}},      {10, Qt::Key_Up, {5}},      {0, Qt::Key_Up, {}},
         {30, Qt::Key_Left, {}},       {30, Qt::Key_PageDown, {}},
     };
     for (const Case& c : cases) {

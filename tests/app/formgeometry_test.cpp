@@ -34,7 +34,10 @@ TEST(FormLayout, DesignInWindowUnits)
     const FormGeometry g = designGeometry();
     EXPECT_EQ(g.scaleWidth, 417.02);
     EXPECT_EQ(g.scaleHeight, 392);
-    struct Case { const char* name; UnitRect got, expected; };
+    struct Case {
+        const char* name;
+        UnitRect got, expected;
+    };
     for (const Case& c : {Case{"Picture1", g.picture1, {0, 28, 382.35, 232}},
                           Case{"VScroll1", g.vscroll1, {388.29, 28, 15.85, 232}},
                           Case{"Text1", g.text1, {0, 266, 403.15, 78}},
@@ -143,10 +146,14 @@ TEST(Splitter, DragMovesTheSplitToThePointer)
     EXPECT_EQ(g.picture1.height, 170);
     EXPECT_EQ(g.vscroll1.height, 170);
     EXPECT_EQ(g.picture1.top + g.picture1.height, 198);  // y - 2
-    EXPECT_EQ(g.text1.top + g.text1.height, 370);         // ScaleHeight - 22
-    EXPECT_EQ(g.text2.top, 375);                          // status fields stay
+    EXPECT_EQ(g.text1.top + g.text1.height, 370);        // ScaleHeight - 22
+    EXPECT_EQ(g.text2.top, 375);                         // status fields stay
 
-    struct Limit { double y; double view; double text; };
+    struct Limit {
+        double y;
+        double view;
+        double text;
+    };
     for (Limit limit : {Limit{78, 48, 289}, Limit{330, 300, 37}}) {
         FormGeometry h = laidOut();
         dragSplit(h, limit.y);
@@ -158,7 +165,10 @@ TEST(Splitter, DragMovesTheSplitToThePointer)
 TEST(Splitter, BandIncludesBothLimits)
 {
     const FormGeometry g = laidOut();  // view top 28, text area 292..370
-    struct Case { double y; bool inBand; };
+    struct Case {
+        double y;
+        bool inBand;
+    };
     for (Case c : {Case{77, false}, Case{78, true}, Case{200, true}, Case{330, true},
                    Case{330.5, false}, Case{331, false}})
         EXPECT_EQ(inSplitterBand(g, c.y), c.inBand) << c.y;
@@ -167,7 +177,10 @@ TEST(Splitter, BandIncludesBothLimits)
 TEST(Splitter, GapIsStrictlyBetweenViewAndText)
 {
     const FormGeometry g = laidOut();  // view bottom 287, text top 292
-    struct Case { double y; bool inGap; };
+    struct Case {
+        double y;
+        bool inGap;
+    };
     for (Case c : {Case{286, false}, Case{287, false}, Case{288, true}, Case{291, true},
                    Case{292, false}, Case{293, false}})
         EXPECT_EQ(inSplitterGap(g, c.y), c.inGap) << c.y;
@@ -175,7 +188,10 @@ TEST(Splitter, GapIsStrictlyBetweenViewAndText)
 
 TEST(Splitter, OnlyTheLeftButtonAloneDrags)
 {
-    struct Case { int buttons; bool drags; };
+    struct Case {
+        int buttons;
+        bool drags;
+    };
     for (Case c : {Case{0, false}, Case{kLeftButton, true}, Case{kRightButton, false},
                    Case{kMiddleButton, false}, Case{kLeftButton | kRightButton, false},
                    Case{kLeftButton | kMiddleButton, false}}) {
@@ -229,13 +245,15 @@ TEST(WindowUnits, AcrossAndDown)
 
 TEST(FileStrip, ZonesSplitAt340And680Twips)
 {
-    struct Case { double x; FileZone zone; };
-    for (Case c : {Case{0, FileZone::New}, Case{330, FileZone::New}, Case{339.9, FileZone::New},
-                   Case{340, FileZone::None}, Case{340.1, FileZone::Open},
-                   Case{345, FileZone::Open}, Case{675, FileZone::Open},
-                   Case{679.9, FileZone::Open}, Case{680, FileZone::None},
-                   Case{680.1, FileZone::Save}, Case{690, FileZone::Save},
-                   Case{1020, FileZone::Save}})
+    struct Case {
+        double x;
+        FileZone zone;
+    };
+    for (Case c :
+         {Case{0, FileZone::New}, Case{330, FileZone::New}, Case{339.9, FileZone::New},
+          Case{340, FileZone::None}, Case{340.1, FileZone::Open}, Case{345, FileZone::Open},
+          Case{675, FileZone::Open}, Case{679.9, FileZone::Open}, Case{680, FileZone::None},
+          Case{680.1, FileZone::Save}, Case{690, FileZone::Save}, Case{1020, FileZone::Save}})
         EXPECT_EQ(fileStripZone(c.x), c.zone) << c.x;
 }
 
@@ -252,7 +270,10 @@ TEST(FileStrip, PixelsLandOnTheirButtons)
 TEST(ArrowStrip, TurnsForwardRightOf340Twips)
 {
     using redadar::view::Turn;
-    struct Case { double x; Turn turn; };
+    struct Case {
+        double x;
+        Turn turn;
+    };
     for (Case c : {Case{0, Turn::Previous}, Case{100, Turn::Previous}, Case{340, Turn::Previous},
                    Case{340.5, Turn::Next}, Case{341, Turn::Next}, Case{400, Turn::Next},
                    Case{690, Turn::Next}})

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include <QAction>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,7 +21,8 @@ namespace {
 QStringList filesUnder(const QString& folder)
 {
     QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator it(folder,
+                    QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext())
         found << QDir(folder).relativeFilePath(it.next());
@@ -36,12 +37,14 @@ TEST(NoSettings, ShowingTheDialogsAndSavingWritesOnlyTheBook)
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
     qputenv("HOME", home.path().toLocal8Bit());
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"})
         qunsetenv(name);
     // Another program's dialog history is not ours to read or to change.
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".config")));
     const QString theirs = home.filePath(QStringLiteral(".config/QtProject.conf"));
-    const QByteArray theirBytes = "[FileDialog]\nhistory=file:///srv/elsewhere\nlastVisited=file:///srv/elsewhere\n";
+    const QByteArray theirBytes =
+        "[FileDialog]\nhistory=file:///srv/elsewhere\nlastVisited=file:///srv/elsewhere\n";
     writeBytes(theirs, theirBytes);
     app::keepNoSettings();
 

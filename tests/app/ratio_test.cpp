@@ -15,8 +15,8 @@
 #include <QTest>
 #include <QWindow>
 
-#include "app/pictureview.h"
 #include "app/picturestrip.h"
+#include "app/pictureview.h"
 #include "document/qtext.h"
 #include "view/canvas.h"
 #include "view/layout.h"
@@ -45,7 +45,7 @@ int mixedBlocks(const QImage& image)
         for (int x = 0; x + 1 < image.width(); x += 2) {
             const QRgb p = image.pixel(x, y);
             mixed += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p
-                     || image.pixel(x + 1, y + 1) != p;
+                || image.pixel(x + 1, y + 1) != p;
         }
     return mixed;
 }

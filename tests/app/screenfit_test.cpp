@@ -12,7 +12,11 @@ TEST(FitOnScreen, KeepsAFittingPlaceAndMovesTheLeastOtherwise)
 {
     // The main window (421 x 411 with its menu bar) at its design place 573, 112.
     const QRect design(573, 112, 421, 411);
-    struct Case { const char* what; QRect area; QPoint at; };
+    struct Case {
+        const char* what;
+        QRect area;
+        QPoint at;
+    };
     const std::vector<Case> cases = {
         {"1280 x 1024 at scale 1: fits", QRect(0, 0, 1280, 1024), QPoint(573, 112)},
         {"exactly fits", QRect(0, 0, 994, 523), QPoint(573, 112)},

@@ -28,7 +28,8 @@ bool save(const QWidget& main, const QWidget* dialog, const QString& file)
     QRect area = main.frameGeometry();
     if (dialog)
         area = area.united(dialog->frameGeometry());
-    const QImage shot = main.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    const QImage shot =
+        main.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
     if (shot.isNull() || !shot.save(file)) {
         std::fprintf(stderr, "screenshot_tour: cannot write %s\n", qPrintable(file));
         return false;
@@ -74,7 +75,8 @@ int main(int argc, char** argv)
     if (auto* mixer = form.form6().form()) {
         const int values[3] = {200, 120, 40};
         for (int k = 0; k < 3; ++k)
-            if (auto* slider = mixer->findChild<QScrollBar*>(QStringLiteral("HScroll%1").arg(k + 1)))
+            if (auto* slider =
+                    mixer->findChild<QScrollBar*>(QStringLiteral("HScroll%1").arg(k + 1)))
                 slider->setValue(values[k]);
         ok &= save(form, mixer, out.filePath(QStringLiteral("mixer.png")));
     } else {

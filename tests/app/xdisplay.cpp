@@ -47,7 +47,8 @@ Display::~Display()
 std::uint32_t Display::atom(const char* name)
 {
     Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
         nullptr));
     return reply ? reply->atom : XCB_ATOM_NONE;
 }
@@ -61,7 +62,8 @@ std::vector<std::uint32_t> Display::cardinals(Window window, const char* propert
     if (!reply || reply->format != 32)
         return {};
     const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return std::vector<std::uint32_t>(values, values + xcb_get_property_value_length(reply.get()) / 4);
+    return std::vector<std::uint32_t>(values,
+                                      values + xcb_get_property_value_length(reply.get()) / 4);
 }
 
 bool Display::hasWindowManager()
@@ -70,7 +72,8 @@ bool Display::hasWindowManager()
     if (check.empty())
         return false;
     // The check window names itself, or the announcement is stale.
-    const std::vector<std::uint32_t> self = cardinals(check[0], "_NET_SUPPORTING_WM_CHECK", "WINDOW");
+    const std::vector<std::uint32_t> self =
+        cardinals(check[0], "_NET_SUPPORTING_WM_CHECK", "WINDOW");
     return !self.empty() && self[0] == check[0];
 }
 
@@ -85,8 +88,8 @@ std::vector<Window> Display::mappedRootChildren(bool overrideRedirect)
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
             connection_, xcb_get_window_attributes(connection_, children[i]), nullptr));
-        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE &&
-            static_cast<bool>(attributes->override_redirect) == overrideRedirect)
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE
+            && static_cast<bool>(attributes->override_redirect) == overrideRedirect)
             mapped.push_back(children[i]);
     }
     return mapped;
@@ -114,10 +117,11 @@ std::optional<Window> Display::clientTitled(const QString& wanted)
 
 QString Display::title(Window window)
 {
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, window, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 0, 1024),
-        nullptr));
+    Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection_,
+                               xcb_get_property(connection_, 0, window, atom("_NET_WM_NAME"),
+                                                atom("UTF8_STRING"), 0, 1024),
+                               nullptr));
     if (!reply || reply->format != 8)
         return QString();
     return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
@@ -208,8 +212,8 @@ bool xdotool(const QStringList& arguments)
 {
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
+    return process.waitForFinished(20000) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
 }
 
 }  // namespace redadar::test::x11

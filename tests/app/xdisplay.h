@@ -24,11 +24,10 @@ namespace redadar::test::x11 {
 using Window = std::uint32_t;
 
 // _MOTIF_WM_HINTS bits.
-inline constexpr std::uint32_t kFuncResize = 1u << 1, kFuncMove = 1u << 2,
-                               kFuncMinimize = 1u << 3, kFuncMaximize = 1u << 4,
-                               kFuncClose = 1u << 5;
-inline constexpr std::uint32_t kDecorAll = 1u << 0, kDecorTitle = 1u << 3,
-                               kDecorMinimize = 1u << 5, kDecorMaximize = 1u << 6;
+inline constexpr std::uint32_t kFuncResize = 1u << 1, kFuncMove = 1u << 2, kFuncMinimize = 1u << 3,
+                               kFuncMaximize = 1u << 4, kFuncClose = 1u << 5;
+inline constexpr std::uint32_t kDecorAll = 1u << 0, kDecorTitle = 1u << 3, kDecorMinimize = 1u << 5,
+                               kDecorMaximize = 1u << 6;
 
 struct MotifHints {
     std::uint32_t flags = 0;

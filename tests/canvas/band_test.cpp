@@ -49,8 +49,8 @@ int darkest(const QImage& image)
     for (int row = 0; row < h; ++row)
         for (int col = 0; col < w; ++col)
             if (image.pixel(x + col, y + row) != picture.pixel(col, row))
-                return ::testing::AssertionFailure() << "differs at picture pixel " << col << ","
-                                                     << row;
+                return ::testing::AssertionFailure()
+                    << "differs at picture pixel " << col << "," << row;
     return ::testing::AssertionSuccess();
 }
 
@@ -126,7 +126,8 @@ TEST_F(Band, WindowsNamesFindTheirPicture)
 
 TEST_F(Band, ALinkInsideTheFolderIsDrawn)
 {
-    show({imageOp(5, 5, 40, 30, u"inlink.bmp"), imageOp(100, 5, 40, 30, u"outdir\\book\\garden.bmp")});
+    show({imageOp(5, 5, 40, 30, u"inlink.bmp"),
+          imageOp(100, 5, 40, 30, u"outdir\\book\\garden.bmp")});
     const QImage shown = band(canvas, 0);
     EXPECT_TRUE(holdsPicture(shown, 5, 5, garden, 40, 30));
     EXPECT_TRUE(holdsPicture(shown, 100, 5, garden, 40, 30));
@@ -139,8 +140,8 @@ TEST_F(Band, TextIsBlackInsideItsLineBox)
     const QImage shown = band(canvas, 0);
     const QRect ink = inkBounds(shown);
     ASSERT_FALSE(ink.isNull());
-    EXPECT_TRUE(QRect(10, 20, 48, 17).contains(ink)) << ink.x() << "," << ink.y() << " "
-                                                      << ink.width() << "x" << ink.height();
+    EXPECT_TRUE(QRect(10, 20, 48, 17).contains(ink))
+        << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
     EXPECT_GT(ink.width(), 30);
     EXPECT_LE(darkest(shown), 40);
 

@@ -39,9 +39,7 @@ QByteArray runLengthBmp(int width, int height)
         for (int i = 0; i < 4; ++i)
             b.append(char((v >> (8 * i)) & 0xFF));
     };
-    auto put16 = [](QByteArray& b, quint16 v) {
-        b.append(char(v & 0xFF)).append(char(v >> 8));
-    };
+    auto put16 = [](QByteArray& b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
     const quint32 offset = 14 + 40 + 256 * 4;
     QByteArray bmp("BM");
     put32(bmp, offset + quint32(data.size()));
@@ -113,8 +111,8 @@ TEST(ResolvePicture, FindsNamesInsideTheFolderOnly)
             EXPECT_EQ(*got, QFileInfo(folder.docdir() + *c.found).canonicalFilePath())
                 << shown.toStdString();
         } else {
-            EXPECT_FALSE(got.has_value()) << shown.toStdString() << " -> "
-                                          << got.value_or("").toStdString();
+            EXPECT_FALSE(got.has_value())
+                << shown.toStdString() << " -> " << got.value_or("").toStdString();
         }
     }
 }
@@ -127,12 +125,18 @@ TEST(PictureFinder, TellsANameThatEndsOutsideTheFolderFromAMissingOne)
         std::u16string name;
         Status status;
     } cases[] = {
-        {u"garden.bmp", Status::Found},   {u"inlink.bmp", Status::Found},
-        {u"outlink.bmp", Status::Outside}, {u"OUTLINK.bmp", Status::Outside},
-        {u"outdir\\outside.bmp", Status::Outside}, {u"../outside.bmp", Status::Outside},
-        {u"/etc/passwd", Status::Outside}, {u"zero.bmp", Status::Outside},
-        {u"missing.bmp", Status::Missing}, {u"dir.bmp", Status::Missing},
-        {u"pipe.bmp", Status::Missing},   {u"outdir\\missing.bmp", Status::Missing},
+        {u"garden.bmp", Status::Found},
+        {u"inlink.bmp", Status::Found},
+        {u"outlink.bmp", Status::Outside},
+        {u"OUTLINK.bmp", Status::Outside},
+        {u"outdir\\outside.bmp", Status::Outside},
+        {u"../outside.bmp", Status::Outside},
+        {u"/etc/passwd", Status::Outside},
+        {u"zero.bmp", Status::Outside},
+        {u"missing.bmp", Status::Missing},
+        {u"dir.bmp", Status::Missing},
+        {u"pipe.bmp", Status::Missing},
+        {u"outdir\\missing.bmp", Status::Missing},
     };
     PictureFinder finder(folder.docdir());
     const QString real = QFileInfo(folder.docdir()).canonicalFilePath() + '/';

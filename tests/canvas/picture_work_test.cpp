@@ -98,10 +98,10 @@ TEST(PictureReader, DecodesNothingTheBudgetCannotHold)
         int count;
         int read;  // pictures decoded and kept
     } cases[] = {
-        {1 << 20, 1000, 3, 0},           // 4 MB each: none fits in 1 MB
-        {16 << 20, 1000, 6, 4},          // 4 fit, then nothing more is decoded
-        {(16 << 20) - 1, 2048, 2, 0},    // 16 MiB each: one byte short of the first
-        {qint64(1) << 40, 4200, 1, 0},   // over the limit of one picture, whatever the budget
+        {1 << 20, 1000, 3, 0},          // 4 MB each: none fits in 1 MB
+        {16 << 20, 1000, 6, 4},         // 4 fit, then nothing more is decoded
+        {(16 << 20) - 1, 2048, 2, 0},   // 16 MiB each: one byte short of the first
+        {qint64(1) << 40, 4200, 1, 0},  // over the limit of one picture, whatever the budget
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.side) + " px, budget " + std::to_string(c.budget));

@@ -14,7 +14,6 @@
 #include <memory>
 #include <thread>
 
-
 namespace redadar::test {
 
 PictureFolder::PictureFolder()
@@ -45,8 +44,9 @@ QImage patternPicture(int width, int height, int seed)
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb((x * 37 + seed * 11) % 200, (y * 53 + seed * 7) % 200,
-                                      (x * y + seed) % 200));
+            image.setPixel(
+                x, y,
+                qRgb((x * 37 + seed * 11) % 200, (y * 53 + seed * 7) % 200, (x * y + seed) % 200));
     return image;
 }
 

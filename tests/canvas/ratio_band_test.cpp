@@ -45,7 +45,7 @@ int mixedBlocks(const QImage& image)
         for (int x = 0; x + 1 < image.width(); x += 2) {
             const QRgb p = image.pixel(x, y);
             mixed += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p
-                     || image.pixel(x + 1, y + 1) != p;
+                || image.pixel(x + 1, y + 1) != p;
         }
     return mixed;
 }
@@ -65,14 +65,16 @@ protected:
 
 TEST(DeviceSize, CoversTheLogicalSize)
 {
-    struct Case { QSize logical; qreal dpr; QSize device; };
+    struct Case {
+        QSize logical;
+        qreal dpr;
+        QSize device;
+    };
     const std::vector<Case> cases = {
-        {{401, 255}, 1.0, {401, 255}},
-        {{401, 255}, 2.0, {802, 510}},
+        {{401, 255}, 1.0, {401, 255}}, {{401, 255}, 2.0, {802, 510}},
         {{401, 255}, 1.5, {602, 383}},  // 601.5 and 382.5: the half-covered pixel counts
         {{401, 255}, 1.1, {442, 281}},  // 441.1 and 280.5
-        {{0, 0}, 2.0, {0, 0}},
-        {{-3, 10}, 2.0, {0, 20}},
+        {{0, 0}, 2.0, {0, 0}},         {{-3, 10}, 2.0, {0, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpr);
@@ -115,7 +117,10 @@ TEST_F(RatioBand, PicturesAreScaledSmoothlyToTheirLogicalPlace)
             colours.insert(garden.pixel(x, y));
 
     // Whole, and cropped by a tag smaller than the picture.
-    struct Case { TestOp op; QRect device; };
+    struct Case {
+        TestOp op;
+        QRect device;
+    };
     const std::vector<Case> cases = {
         {imageOp(10, 20, 40, 30, u"garden.bmp"), QRect(20, 40, 80, 60)},
         {imageOp(100, 7, 25, 15, u"garden.bmp"), QRect(200, 14, 50, 30)},

@@ -53,14 +53,10 @@ struct EnterCase {
 
 // Buttons press on Enter and do what a click does; text boxes take no action from it.
 const EnterCase kCases[] = {
-    {"about", "Command1", true, After::Hidden},
-    {"about", "Text1", false, After::Visible},
-    {"head", "Command1", true, After::Unloaded},
-    {"head", "Command2", true, After::Hidden},
-    {"head", "Text1", false, After::Visible},
-    {"head", "Text2", false, After::Visible},
-    {"mixer", "Command1", true, After::Visible},
-    {"mixer", "Text1", false, After::Visible},
+    {"about", "Command1", true, After::Hidden},  {"about", "Text1", false, After::Visible},
+    {"head", "Command1", true, After::Unloaded}, {"head", "Command2", true, After::Hidden},
+    {"head", "Text1", false, After::Visible},    {"head", "Text2", false, After::Visible},
+    {"mixer", "Command1", true, After::Visible}, {"mixer", "Text1", false, After::Visible},
 };
 
 Dialog* showDialog(Shown& shown, const QString& which)
@@ -78,7 +74,8 @@ TEST(EnterKey, PressesTheFocusedButtonOnlyAndNothingIsADefaultButton)
         {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}}};
     for (const EnterCase& c : kCases) {
         for (const auto& [key, modifiers] : keys) {
-            SCOPED_TRACE(std::string(c.dialog) + " " + c.control + (key == Qt::Key_Enter ? " keypad" : ""));
+            SCOPED_TRACE(std::string(c.dialog) + " " + c.control
+                         + (key == Qt::Key_Enter ? " keypad" : ""));
             auto shown = std::make_unique<Shown>();
             placeMainWindow(shown->main, QRect(100, 100, 600, 400));
             shown->form = showDialog(*shown, QString::fromLatin1(c.dialog));
@@ -96,8 +93,8 @@ TEST(EnterKey, PressesTheFocusedButtonOnlyAndNothingIsADefaultButton)
                                     std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
             }
             const QString beforeText = qobject_cast<QLineEdit*>(control)
-                                           ? qobject_cast<QLineEdit*>(control)->text()
-                                           : QString();
+                ? qobject_cast<QLineEdit*>(control)->text()
+                : QString();
 
             QTest::keyClick(control, key, modifiers);
             flushDeletes();

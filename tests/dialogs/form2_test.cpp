@@ -69,13 +69,20 @@ TEST_F(HeadEditor, LaysOutTheDesign)
     };
     // Twips divided by 15, by hand from the design.
     const Expected controls[] = {
-        {"Label1", {8, 8, 113, 17}, "FLMLのヴァージョン"}, {"Text1", {120, 8, 142, 18}, nullptr},
-        {"Label2", {8, 32, 105, 17}, "タイトル"},          {"Text2", {120, 32, 142, 18}, nullptr},
-        {"Label3", {8, 56, 105, 17}, "著作者"},            {"Text3", {120, 56, 142, 18}, nullptr},
-        {"Label4", {8, 96, 113, 17}, "ページ数"},          {"Text4", {120, 96, 142, 18}, nullptr},
-        {"Label5", {8, 120, 113, 17}, "項目数"},           {"Text5", {120, 120, 142, 18}, nullptr},
-        {"Label6", {8, 144, 113, 25}, "作成日時"},         {"Text6", {120, 144, 142, 18}, nullptr},
-        {"Command2", {49, 175, 78, 29}, "Cancel"},         {"Command1", {133, 175, 78, 29}, "OK"},
+        {"Label1", {8, 8, 113, 17}, "FLMLのヴァージョン"},
+        {"Text1", {120, 8, 142, 18}, nullptr},
+        {"Label2", {8, 32, 105, 17}, "タイトル"},
+        {"Text2", {120, 32, 142, 18}, nullptr},
+        {"Label3", {8, 56, 105, 17}, "著作者"},
+        {"Text3", {120, 56, 142, 18}, nullptr},
+        {"Label4", {8, 96, 113, 17}, "ページ数"},
+        {"Text4", {120, 96, 142, 18}, nullptr},
+        {"Label5", {8, 120, 113, 17}, "項目数"},
+        {"Text5", {120, 120, 142, 18}, nullptr},
+        {"Label6", {8, 144, 113, 25}, "作成日時"},
+        {"Text6", {120, 144, 142, 18}, nullptr},
+        {"Command2", {49, 175, 78, 29}, "Cancel"},
+        {"Command1", {133, 175, 78, 29}, "OK"},
     };
     for (const Expected& c : controls) {
         QWidget* widget = child<QWidget>(form, c.name);
@@ -111,7 +118,7 @@ TEST_F(HeadEditor, LoadShowsTheHeadFieldsWithFocusInTheVersionBox)
 
     activate(form);
     EXPECT_EQ(QApplication::focusWidget(), box(form, 1));
-    const std::vector<QString> order{"Text1", "Text2", "Text3",    "Text4", "Text5",
+    const std::vector<QString> order{"Text1", "Text2",    "Text3",    "Text4", "Text5",
                                      "Text6", "Command1", "Command2", "Text1"};
     EXPECT_EQ(tabChain(8), order);
 }
@@ -132,9 +139,10 @@ TEST_F(HeadEditor, OkStoresTheBoxesThroughSetheadAndUnloads)
     EXPECT_EQ(store.hpages, u"x\"y");
     EXPECT_EQ(store.hitems, u"3");
     EXPECT_EQ(store.hdate, u"");
-    EXPECT_EQ(store.doctext, u"Redadar Document 1.0head" + (u"title=" + kQ + u"ABC" + kQ) +
-                                 (u"wrote" + kQ + u"著者" + kQ) + (u"HMpages=" + kQ + u"x\"y" + kQ) +
-                                 (u"HMindex=" + kQ + u"3" + kQ) + (u"DATE=" + kQ + kQ));
+    EXPECT_EQ(store.doctext,
+              u"Redadar Document 1.0head" + (u"title=" + kQ + u"ABC" + kQ)
+                  + (u"wrote" + kQ + u"著者" + kQ) + (u"HMpages=" + kQ + u"x\"y" + kQ)
+                  + (u"HMindex=" + kQ + u"3" + kQ) + (u"DATE=" + kQ + kQ));
     const std::int16_t lengths[] = {0, 20, 4, 11, 9, 13, 11, 7, 0};
     for (int k = 1; k <= 8; ++k)
         EXPECT_EQ(store.doclen[k], lengths[k]) << "slot " << k;
@@ -271,7 +279,8 @@ TEST_F(HeadEditor, PasteDropsTheCharactersThatCannotBeSaved)
 TEST_F(HeadEditor, EscapesFromAReadFileSurviveEditingAndOk)
 {
     readDocument();
-    store.htitle = u"A\xDC81" u"B";
+    store.htitle = u"A\xDC81"
+                   u"B";
     store.hwrote = u"<odd>";
     Form2* form = slot.show();
     QLineEdit* title = box(form, 2);
@@ -283,7 +292,9 @@ TEST_F(HeadEditor, EscapesFromAReadFileSurviveEditingAndOk)
     QTest::keyClick(title, Qt::Key_Home);
     QTest::keyClick(title, Qt::Key_Delete);
     click(form, "Command1");
-    EXPECT_EQ(store.htitle, u"\xDC81" u"BC");
+    EXPECT_EQ(store.htitle,
+              u"\xDC81"
+              u"BC");
     EXPECT_EQ(store.hwrote, u"<odd>");
 }
 

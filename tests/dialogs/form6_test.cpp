@@ -8,10 +8,10 @@
 #include <array>
 #include <cstdint>
 
-#include "tests/support/scrollthumb.h"
 #include "dialogs/dialoglifecycle.h"
 #include "dialogs/form6.h"
 #include "dialogs/shapewidget.h"
+#include "tests/support/scrollthumb.h"
 #include "tests/support/widgets.h"
 
 using namespace redadar::dialogs;
@@ -66,7 +66,8 @@ TEST_F(ColourMixer, LaysOutTheDesign)
         auto* label = child<QLabel>(form, QStringLiteral("Label%1").arg(k).toLatin1().constData());
         EXPECT_EQ(label->text(), captions[k]);
         const QFont font = label->font();
-        EXPECT_EQ(font.family(), k == 1 ? QStringLiteral("@HG正楷書体-PRO") : QStringLiteral("HG正楷書体-PRO"));
+        EXPECT_EQ(font.family(),
+                  k == 1 ? QStringLiteral("@HG正楷書体-PRO") : QStringLiteral("HG正楷書体-PRO"));
         EXPECT_DOUBLE_EQ(font.pointSizeF(), 26.25);
         EXPECT_EQ(font.weight(), QFont::Normal);
 
@@ -94,7 +95,8 @@ TEST_F(ColourMixer, FirstShowingIsBlackWithDesignColoursAndNoValue)
 
     activate(form);
     EXPECT_EQ(QApplication::focusWidget(), slider(form, 1));
-    const std::vector<QString> order{"HScroll1", "HScroll2", "HScroll3", "Command1", "Text1", "HScroll1"};
+    const std::vector<QString> order{"HScroll1", "HScroll2", "HScroll3",
+                                     "Command1", "Text1",    "HScroll1"};
     EXPECT_EQ(tabChain(5), order);
 }
 
@@ -117,8 +119,8 @@ TEST_F(ColourMixer, KeysMoveTheThumbTheWayTheyPoint)
     QScrollBar* red = slider(form, 1);
     red->setValue(100);
     const std::pair<Qt::Key, int> keys[] = {
-        {Qt::Key_Right, 101}, {Qt::Key_Left, 100}, {Qt::Key_Down, 101}, {Qt::Key_Up, 100},
-        {Qt::Key_PageDown, 101}, {Qt::Key_PageUp, 100}, {Qt::Key_End, 255}, {Qt::Key_Home, 0},
+        {Qt::Key_Right, 101},    {Qt::Key_Left, 100},   {Qt::Key_Down, 101}, {Qt::Key_Up, 100},
+        {Qt::Key_PageDown, 101}, {Qt::Key_PageUp, 100}, {Qt::Key_End, 255},  {Qt::Key_Home, 0},
     };
     for (const auto& [key, expected] : keys) {
         press(form, 1, key);

@@ -45,7 +45,8 @@ struct Way {
     std::function<void(QLineEdit*, const QString&)> enter;
 };
 
-const Way kWays[] = {{"typed", typeKeys}, {"pasted", paste}, {"input method", commitFromInputMethod}};
+const Way kWays[] = {
+    {"typed", typeKeys}, {"pasted", paste}, {"input method", commitFromInputMethod}};
 
 struct HeadBox : ::testing::Test {
     QWidget window;
@@ -82,7 +83,8 @@ TEST_F(HeadBox, WhatShiftJisCannotHoldIsRefusedWithACue)
         box->load(QStringLiteral("ab"));
         box->setCursorPosition(1);
         QSignalSpy refused(box, &HeadFieldEdit::refused);
-        way.enter(box, QString::fromUtf16(u"\u20AC"));  // the euro sign: in no form of the code page
+        way.enter(box,
+                  QString::fromUtf16(u"\u20AC"));  // the euro sign: in no form of the code page
         EXPECT_EQ(box->text(), QStringLiteral("ab"));
         EXPECT_EQ(refused.count(), 1);
         EXPECT_EQ(box->palette().color(QPalette::Base), HeadFieldEdit::RefusalCue);

@@ -26,12 +26,11 @@ TEST(CentredEdge, HalvesTheDifferenceTowardZero)
         int edge, mainSize, dialogSize, expected;
     };
     const Case cases[] = {
-        {100, 640, 405, 217},   // difference 235 moves by 117
-        {100, 405, 640, -17},   // difference -235 moves by -117, not -118
-        {0, 10, 3, 3},          // 7 gives 3
-        {0, 3, 10, -3},         // -7 gives -3
-        {50, 300, 300, 50},
-        {-20, 300, 100, 80},    // a main window partly off screen
+        {100, 640, 405, 217},                       // difference 235 moves by 117
+        {100, 405, 640, -17},                       // difference -235 moves by -117, not -118
+        {0, 10, 3, 3},                              // 7 gives 3
+        {0, 3, 10, -3},                             // -7 gives -3
+        {50, 300, 300, 50},   {-20, 300, 100, 80},  // a main window partly off screen
         {10, 2, 2, 10},
     };
     for (const Case& c : cases)
@@ -42,7 +41,9 @@ TEST(CentredEdge, HalvesTheDifferenceTowardZero)
 // A dialog that records its Load steps and where it stood when each ran.
 class ProbeDialog : public Dialog {
 public:
-    explicit ProbeDialog(QWidget* parent) : Dialog(parent, QSize(330, 233), Border::FixedDialog) {}
+    explicit ProbeDialog(QWidget* parent)
+        : Dialog(parent, QSize(330, 233), Border::FixedDialog)
+    {}
     void onLoad() override { positionsAtLoad.push_back(frameGeometry().topLeft()); }
     std::vector<QPoint> positionsAtLoad;
 };
@@ -236,7 +237,8 @@ TEST_P(EveryDialog, IsAFixedOwnedWindowWithACloseBoxOnly)
         EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
     }
     activate(dialog);
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog,
+                    Qt::Key_Escape);
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(slot.form(), dialog);
@@ -247,17 +249,16 @@ std::array<std::uint8_t, 4> sharedMix{};
 
 INSTANTIATE_TEST_SUITE_P(
     Designs, EveryDialog,
-    ::testing::Values(
-        Design{"Form2", [](QWidget* p) { return new Form2(sharedStore, p); },
-               QStringLiteral("HEADの作成"), QSize(265, 205), false},
-        Design{"Form3", [](QWidget* p) { return new Form3(p); },
-               QStringLiteral("ヴァージョン情報"), QSize(194, 140), false},
-        Design{"Form4", [](QWidget* p) { return new Form4(p); },
-               QStringLiteral("Now Loading..."), QSize(265, 62), true},
-        Design{"Form5", [](QWidget* p) { return new Form5(p); }, QStringLiteral("Index"),
-               QSize(330, 233), false},
-        Design{"Form6", [](QWidget* p) { return new Form6(sharedMix, p); },
-               QStringLiteral("Origenal Color"), QSize(238, 125), true}),
+    ::testing::Values(Design{"Form2", [](QWidget* p) { return new Form2(sharedStore, p); },
+                             QStringLiteral("HEADの作成"), QSize(265, 205), false},
+                      Design{"Form3", [](QWidget* p) { return new Form3(p); },
+                             QStringLiteral("ヴァージョン情報"), QSize(194, 140), false},
+                      Design{"Form4", [](QWidget* p) { return new Form4(p); },
+                             QStringLiteral("Now Loading..."), QSize(265, 62), true},
+                      Design{"Form5", [](QWidget* p) { return new Form5(p); },
+                             QStringLiteral("Index"), QSize(330, 233), false},
+                      Design{"Form6", [](QWidget* p) { return new Form6(sharedMix, p); },
+                             QStringLiteral("Origenal Color"), QSize(238, 125), true}),
     [](const ::testing::TestParamInfo<Design>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -128,11 +128,11 @@ TEST_F(LoadingWindow, ProgressSetsTheCaptionAndTheBarInRoundedPixels)
     };
     const Case cases[] = {
         {0, 300, "Redadar Fileをロード中 0%", 0},
-        {1, 300, "Redadar Fileをロード中 0%", 1},      // 12 twips: 0.8
-        {3, 300, "Redadar Fileをロード中 1%", 2},      // 37 twips: 2.47
-        {111, 300, "Redadar Fileをロード中 37%", 92},  // 1381 twips: 92.07
-        {22, 3735, "Redadar Fileをロード中 0%", 1},    // 1.47
-        {23, 3735, "Redadar Fileをロード中 0%", 2},    // 1.53
+        {1, 300, "Redadar Fileをロード中 0%", 1},         // 12 twips: 0.8
+        {3, 300, "Redadar Fileをロード中 1%", 2},         // 37 twips: 2.47
+        {111, 300, "Redadar Fileをロード中 37%", 92},     // 1381 twips: 92.07
+        {22, 3735, "Redadar Fileをロード中 0%", 1},       // 1.47
+        {23, 3735, "Redadar Fileをロード中 0%", 2},       // 1.53
         {2999, 3000, "Redadar Fileをロード中 99%", 249},  // 3733 twips: 248.87
         {300, 300, "Redadar Fileをロード中 100%", 249},
         {std::int64_t(1) << 40, std::int64_t(1) << 40, "Redadar Fileをロード中 100%", 249},

@@ -51,9 +51,8 @@ QByteArray newBookBytes()
 // Everything in the folder, hidden files included.
 QStringList entries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 std::string reasonFor(int error)
@@ -64,7 +63,9 @@ std::string reasonFor(int error)
 // Restores the system calls however a test ends.
 class WithCalls {
 public:
-    explicit WithCalls(const SaveCalls& calls) : previous_(setSaveCalls(calls)) {}
+    explicit WithCalls(const SaveCalls& calls)
+        : previous_(setSaveCalls(calls))
+    {}
     ~WithCalls() { setSaveCalls(previous_); }
 
 private:
@@ -99,7 +100,10 @@ ssize_t writeThenDie(int fd, const void* data, size_t size)
     ::raise(SIGKILL);
     return -1;
 }
-void dieNow() { ::raise(SIGKILL); }
+void dieNow()
+{
+    ::raise(SIGKILL);
+}
 
 SaveCalls callsWith(bool anonymous)
 {
@@ -119,7 +123,10 @@ bool makesAnonymousFiles(const QString& folder)
     return true;
 }
 
-const char* kindOf(bool anonymous) { return anonymous ? "anonymous temporary" : "named temporary"; }
+const char* kindOf(bool anonymous)
+{
+    return anonymous ? "anonymous temporary" : "named temporary";
+}
 
 // Runs save in a child process and returns how it ended.
 int inChild(const std::function<void()>& save)
@@ -184,8 +191,8 @@ TEST(AtomicSave, AnyFailingWriteFlushOrCloseKeepsTheOldFileAndLeavesNothing)
     for (const bool anonymous : {true, false}) {
         for (const bool existing : {true, false}) {
             for (const Case& c : cases) {
-                SCOPED_TRACE(std::string(c.what) + ", " + kindOf(anonymous) +
-                             (existing ? ", over a file" : ", new file"));
+                SCOPED_TRACE(std::string(c.what) + ", " + kindOf(anonymous)
+                             + (existing ? ", over a file" : ", new file"));
                 QTemporaryDir dir;
                 const QString path = dir.filePath("book.fln");
                 if (existing)
@@ -381,9 +388,13 @@ TEST(AtomicSave, OnlyOurIdleUnlockedTemporariesCountAsStale)
     const QString path = dir.filePath("book.fln");
     writeAll(path, kOld);
     const QString prefix = ".book.fln.redadar-save-";
-    const QStringList kept = {prefix + "busy01", prefix + "toolong1", prefix + "ab-cd!",
-                              ".other.fln.redadar-save-abcdef", prefix + "folder",
-                              prefix + "linked", "book.fln.redadar-save-abcdef"};
+    const QStringList kept = {prefix + "busy01",
+                              prefix + "toolong1",
+                              prefix + "ab-cd!",
+                              ".other.fln.redadar-save-abcdef",
+                              prefix + "folder",
+                              prefix + "linked",
+                              "book.fln.redadar-save-abcdef"};
     for (const QString& name : kept)
         if (!name.endsWith("folder") && !name.endsWith("linked"))
             writeAll(dir.filePath(name), "x");
@@ -393,14 +404,16 @@ TEST(AtomicSave, OnlyOurIdleUnlockedTemporariesCountAsStale)
     writeAll(dir.filePath(prefix + "stale1"), "x");
 
     // A save still running holds a lock on its temporary.
-    const int busy = ::open(QFile::encodeName(dir.filePath(prefix + "busy01")).constData(), O_RDONLY);
+    const int busy =
+        ::open(QFile::encodeName(dir.filePath(prefix + "busy01")).constData(), O_RDONLY);
     ASSERT_GE(busy, 0);
     ASSERT_EQ(::flock(busy, LOCK_EX), 0);
 
     EXPECT_EQ(removeStaleTemporaries(path.toStdString(), 0), 1);
     ::close(busy);
     QStringList expected = kept;
-    expected << "book.fln" << "elsewhere";
+    expected << "book.fln"
+             << "elsewhere";
     expected.sort();
     EXPECT_EQ(entries(dir.path()), expected);
 }

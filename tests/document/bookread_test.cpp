@@ -63,9 +63,10 @@ const char kHeadLines[] =
 // line ends of every kind inside the run.
 std::string runBytes(std::mt19937& random, std::size_t length)
 {
-    static const char* const pieces[] = {"\x82\xA0", "\x8A\xBF", "\x93\xFA\x96\x7B", "abc 123",
-                                         "\xB1\xB2", "\x80", "\xFD", "\x82\r\n", "\r", "\n",
-                                         "\x81\x40", "\xEA\xA4"};
+    static const char* const pieces[] = {"\x82\xA0", "\x8A\xBF", "\x93\xFA\x96\x7B",
+                                         "abc 123",  "\xB1\xB2", "\x80",
+                                         "\xFD",     "\x82\r\n", "\r",
+                                         "\n",       "\x81\x40", "\xEA\xA4"};
     std::string run;
     if (random() % 4 == 0) {
         // A long stretch where no chunk may start.
@@ -142,7 +143,8 @@ TEST(BookRead, EveryThreadCountReadsTheBookTheInMemoryScanReads)
         {"several chunks", generatedBook(3'000'000, 1)},
         {"another", generatedBook(1'500'000, 2)},
         // ">" inside text runs makes tags that repeat earlier text, across chunks too.
-        {"stray closers", [] {
+        {"stray closers",
+         [] {
              std::string b = generatedBook(1'000'000, 3);
              for (std::size_t at = 5000; at < b.size(); at += 70'001)
                  if (b[at] != '<' && b[at] != '>')
@@ -151,20 +153,24 @@ TEST(BookRead, EveryThreadCountReadsTheBookTheInMemoryScanReads)
          }()},
         // After the list's end a stretch longer than a chunk where no chunk can start.
         {"stretch after the end",
-         tail + "<>x" + [] {
-             std::string s;
-             while (s.size() < 900'000)
-                 s += "\x88\x9F";
-             return s;
-         }()},
+         tail + "<>x" +
+             [] {
+                 std::string s;
+                 while (s.size() < 900'000)
+                     s += "\x88\x9F";
+                 return s;
+             }()},
         // Within the list, and longer than decoding may run ahead of the scan: a segment
         // too long, refused alike.
-        {"stretch in the list", tail + [] {
-             std::string s;
-             while (s.size() < 17'000'000)
-                 s += "\x88\x9F";
-             return s;
-         }() + "<x>"},
+        {"stretch in the list",
+         tail +
+             [] {
+                 std::string s;
+                 while (s.size() < 17'000'000)
+                     s += "\x88\x9F";
+                 return s;
+             }()
+             + "<x>"},
         {"text first", "\r\n\r\nabc" + generatedBook(600'000, 4)},
         {"small", std::string(kHeadLines) + "</index>"},
     };
@@ -176,7 +182,8 @@ TEST(BookRead, EveryThreadCountReadsTheBookTheInMemoryScanReads)
             docstore store;
             std::vector<bool> tags;
             const auto refusal = loadBook(path, store, {}, &tags, threads);
-            ASSERT_EQ(refusal.has_value(), expected.refusal.has_value()) << c.name << " " << threads;
+            ASSERT_EQ(refusal.has_value(), expected.refusal.has_value())
+                << c.name << " " << threads;
             if (refusal) {
                 EXPECT_EQ(*refusal, *expected.refusal) << c.name;
                 EXPECT_TRUE(store.doctext.empty());
@@ -209,13 +216,15 @@ TEST(BookRead, ASmallBookBeforeAGigabyteOfOtherBytesHoldsOnlyItsText)
 {
     TempDir dir;
     const std::string path = dir.file("tail.fln");
-    const std::string book = std::string(kHeadLines) + "<font>\r\n本文\r\n</font>\r\n</index>\r\n<>\r\n";
+    const std::string book =
+        std::string(kHeadLines) + "<font>\r\n本文\r\n</font>\r\n</index>\r\n<>\r\n";
     writeFile(path, book);
     ASSERT_EQ(truncate(path.c_str(), off_t(1000) << 20), 0);
     const long before = peakKilobytes();
     std::vector<std::int64_t> positions;
     docstore store;
-    const auto refusal = loadBook(path, store, [&](std::int64_t p, std::int64_t) { positions.push_back(p); });
+    const auto refusal =
+        loadBook(path, store, [&](std::int64_t p, std::int64_t) { positions.push_back(p); });
     ASSERT_FALSE(refusal) << *refusal;
     EXPECT_EQ(segmentCount(store.doclen), 13);
     EXPECT_EQ(store.doctext.capacity(), store.doctext.size());
@@ -237,11 +246,14 @@ TEST(BookRead, ProgressStartsAtOnceAndCountsTheFileOnTheCallingThread)
         bool otherThread = false;
         const auto caller = std::this_thread::get_id();
         docstore store;
-        ASSERT_FALSE(loadBook(path, store, [&](std::int64_t p, std::int64_t total) {
-            EXPECT_EQ(total, size);
-            otherThread = otherThread || std::this_thread::get_id() != caller;
-            positions.push_back(p);
-        }, nullptr, threads));
+        ASSERT_FALSE(loadBook(
+            path, store,
+            [&](std::int64_t p, std::int64_t total) {
+                EXPECT_EQ(total, size);
+                otherThread = otherThread || std::this_thread::get_id() != caller;
+                positions.push_back(p);
+            },
+            nullptr, threads));
         EXPECT_FALSE(otherThread);
         ASSERT_GE(positions.size(), 3736u);
         // Within the first percent, not after the decode.
@@ -274,12 +286,15 @@ TEST(BookRead, ABookTruncatedDuringTheOpenIsRefusedAndTheStoreKept)
             writeFile(path, bytes);
             bool cut = false;
             docstore store = filled;
-            const auto refusal = loadBook(path, store, [&](std::int64_t p, std::int64_t) {
-                if (!cut && p >= moment * double(size)) {
-                    cut = true;
-                    ASSERT_EQ(truncate(path.c_str(), size / 3), 0);
-                }
-            }, nullptr, threads);
+            const auto refusal = loadBook(
+                path, store,
+                [&](std::int64_t p, std::int64_t) {
+                    if (!cut && p >= moment * double(size)) {
+                        cut = true;
+                        ASSERT_EQ(truncate(path.c_str(), size / 3), 0);
+                    }
+                },
+                nullptr, threads);
             ASSERT_TRUE(cut);
             ASSERT_TRUE(refusal.has_value()) << moment;
             EXPECT_EQ(*refusal, "読んでいる間にファイルが変わりました") << moment;
@@ -328,7 +343,8 @@ TEST(BookRead, ABookChangedByAnotherProcessAtAnyMomentNeverKillsTheReader)
             if (refusal) {
                 bad += store.htitle != u"前の本" || !store.doctext.empty();
             } else {
-                bad += store.doctext != before.store.doctext && store.doctext != after.store.doctext;
+                bad +=
+                    store.doctext != before.store.doctext && store.doctext != after.store.doctext;
             }
         }
         _exit(bad == 0 ? 0 : 1);

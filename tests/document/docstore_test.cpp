@@ -50,7 +50,8 @@ TEST(Docstore, StartValues)
 
 TEST(Docstore, SinkiEmptiesTheDocumentAndKeepsThePageState)
 {
-    docstore s = readStore(u"<v><head><title=\"T\"><wrote\"A\"><HMpages=\"3\"><HMindex=\"1\"><DATE=\"D\"><index><x></index>");
+    docstore s = readStore(u"<v><head><title=\"T\"><wrote\"A\"><HMpages=\"3\"><HMindex=\"1\"><DATE="
+                           u"\"D\"><index><x></index>");
     s.pagetext = u"x";
     s.pagelen[1] = 1;
     s.pageno = 4;
@@ -76,8 +77,12 @@ TEST(Docstore, SetheadOnAnEmptyStore)
 {
     docstore s;
     ASSERT_TRUE(sethead(s, {}));
-    EXPECT_EQ(s.doctext, u"Redadar Document 1.0" u"head" u"title=" + Q + Q + u"wrote" + Q + Q
-                             + u"HMpages=" + Q + Q + u"HMindex=" + Q + Q + u"DATE=" + Q + Q);
+    EXPECT_EQ(s.doctext,
+              u"Redadar Document 1.0"
+              u"head"
+              u"title="
+                  + Q + Q + u"wrote" + Q + Q + u"HMpages=" + Q + Q + u"HMindex=" + Q + Q + u"DATE="
+                  + Q + Q);
     const int expected[] = {20, 4, 8, 7, 10, 10, 7, 0};
     for (int k = 1; k <= 8; ++k)
         EXPECT_EQ(s.doclen[k], expected[k - 1]) << k;
@@ -102,8 +107,9 @@ TEST(Docstore, SetheadTwiceLeavesOnlyTheNewHead)
 
 TEST(Docstore, SetheadOnAReadDocumentKeepsEverythingAfterTheHead)
 {
-    docstore s = readStore(u"<Other 2.0><head><title=\"Old\"><wrote\"\"><HMpages=\"1\"><HMindex=\"0\">"
-                           u"<DATE=\"\"></head><index><font color=\"#000000\" size=\"12\">目次</font></index>");
+    docstore s = readStore(
+        u"<Other 2.0><head><title=\"Old\"><wrote\"\"><HMpages=\"1\"><HMindex=\"0\">"
+        u"<DATE=\"\"></head><index><font color=\"#000000\" size=\"12\">目次</font></index>");
     const int before = segmentCount(s.doclen);
     std::vector<std::u16string> tail;
     for (int k = 8; k <= before; ++k)
@@ -122,7 +128,8 @@ TEST(Docstore, SetheadOnAReadDocumentKeepsEverythingAfterTheHead)
 
 TEST(Docstore, SetheadRefusesAFieldTooLongForItsSegment)
 {
-    docstore s = readStore(u"<v><head><title=\"T\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\">");
+    docstore s =
+        readStore(u"<v><head><title=\"T\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\">");
     const docstore before = s;
     struct Case {
         HeadFields fields;

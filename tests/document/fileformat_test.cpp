@@ -31,7 +31,8 @@ std::vector<std::u16string> scan(std::u16string_view text)
 }
 
 const std::u16string kHead =
-    u"<Redadar Document 1.0><head><title=\"T\"><wrote\"W\"><HMpages=\"2\"><HMindex=\"3\"><DATE=\"D\">";
+    u"<Redadar Document "
+    u"1.0><head><title=\"T\"><wrote\"W\"><HMpages=\"2\"><HMindex=\"3\"><DATE=\"D\">";
 
 docstore storeOf(std::vector<std::u16string> segments)
 {
@@ -87,7 +88,8 @@ TEST(Scan, ProgressAfterEachCharacterOfASmallText)
     std::u16string text = u"<" + std::u16string(298, u'x') + u">";
     ScanResult r;
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
-    EXPECT_FALSE(scanSegments(text, r, [&](std::int64_t p, std::int64_t t) { calls.emplace_back(p, t); }));
+    EXPECT_FALSE(
+        scanSegments(text, r, [&](std::int64_t p, std::int64_t t) { calls.emplace_back(p, t); }));
     ASSERT_EQ(calls.size(), 300u);
     for (std::size_t i = 0; i < calls.size(); ++i)
         EXPECT_EQ(calls[i], std::make_pair(std::int64_t(i + 1), std::int64_t(300)));
@@ -135,7 +137,8 @@ TEST(ScanBook, HeadFieldsByFixedOffsets)
 
     // Fields come by position only, quotes inside them kept, empty values empty.
     docstore t;
-    ASSERT_FALSE(scanBook(u"<X><y><title=\"a\"b\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\">", t));
+    ASSERT_FALSE(
+        scanBook(u"<X><y><title=\"a\"b\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\">", t));
     EXPECT_EQ(t.hversion, u"X");
     EXPECT_EQ(t.htitle, u"a\"b");
     EXPECT_TRUE(t.hwrote.empty() && t.hpages.empty() && t.hitems.empty() && t.hdate.empty());
@@ -148,21 +151,22 @@ TEST(ScanBook, RefusalsLeaveAFilledStoreUnchanged)
     for (int i = 0; i < 9994; ++i)
         many += u"<s>";
     const std::u16string cases[] = {
-        u"",                                          // empty
-        u"text<a>",                                   // text before the first tag
-        u">" + kHead,                                 // ">" before the first tag
-        u"<a><b><c>",                                 // fewer than seven segments
+        u"",           // empty
+        u"text<a>",    // text before the first tag
+        u">" + kHead,  // ">" before the first tag
+        u"<a><b><c>",  // fewer than seven segments
         u"<v><head><title=\"\"><wrote\"\"><HMpages=\"\"><><DATE=\"\">",  // list ends in the head
         u"<v><head><title=\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\">",  // title short
         u"<v><head><title=\"\"><wrote\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\">",  // author short
         u"<v><head><title=\"\"><wrote\"\"><HMpages=\"><HMindex=\"\"><DATE=\"\">",  // pages short
         u"<v><head><title=\"\"><wrote\"\"><HMpages=\"\"><HMindex=\"><DATE=\"\">",  // items short
         u"<v><head><title=\"\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\">",  // date short
-        u"<" + std::u16string(32000, u'v') + u"><" + std::u16string(767, u'h') + u">" + kHead.substr(28),
-        kHead + u"<" + longSeg + u"y>",               // a segment over 32767
-        kHead + u"<a>" + longSeg + u"z<b>",           // a text run over 32767
-        many + u"<one too many>",                     // 10001 segments
-        u"<a<b>" + kHead,                             // text run with no ">" before it
+        u"<" + std::u16string(32000, u'v') + u"><" + std::u16string(767, u'h') + u">"
+            + kHead.substr(28),
+        kHead + u"<" + longSeg + u"y>",      // a segment over 32767
+        kHead + u"<a>" + longSeg + u"z<b>",  // a text run over 32767
+        many + u"<one too many>",            // 10001 segments
+        u"<a<b>" + kHead,                    // text run with no ">" before it
     };
     docstore filled;
     ASSERT_FALSE(scanBook(kHead + u"<index><x></index>", filled));
@@ -204,8 +208,11 @@ TEST(ScanBook, LimitsThatStillRead)
 TEST(Writer, SegmentsToLines)
 {
     // Bare before "/font", in brackets otherwise; the last segment always in brackets.
-    const docstore s = storeOf({u"font a", u"text, \"q\"", u"/font", u"font b", u"/font", u"run", u"p al", u"last"});
-    EXPECT_EQ(bookLines(s), u"<font a>\r\ntext, \"q\"\r\n</font>\r\nfont b\r\n</font>\r\n<run>\r\n<p al>\r\n<last>\r\n");
+    const docstore s = storeOf(
+        {u"font a", u"text, \"q\"", u"/font", u"font b", u"/font", u"run", u"p al", u"last"});
+    EXPECT_EQ(bookLines(s),
+              u"<font a>\r\ntext, \"q\"\r\n</font>\r\nfont b\r\n</font>\r\n<run>\r\n<p "
+              u"al>\r\n<last>\r\n");
     EXPECT_TRUE(bookLines(docstore{}).empty());
     std::string bytes = "x";
     EXPECT_FALSE(encodeBook(docstore{}, bytes));
@@ -216,16 +223,31 @@ TEST(Writer, NoTwoBareLinesInARowAndNoBareFirstLine)
 {
     // "/font" before "/font" would be bare after a bare text run and join it on reading.
     const docstore s = storeOf({u"v", u"/font", u"font", u"text", u"/font", u"/font", u"/page 1"});
-    EXPECT_EQ(bookLines(s), u"<v>\r\n</font>\r\n<font>\r\ntext\r\n</font>\r\n</font>\r\n</page 1>\r\n");
+    EXPECT_EQ(bookLines(s),
+              u"<v>\r\n</font>\r\n<font>\r\ntext\r\n</font>\r\n</font>\r\n</page 1>\r\n");
 }
 
 TEST(Writer, WritingAndReadingBackGivesTheSameSegments)
 {
     const std::vector<std::u16string> segs = {
-        u"Redadar Document 1.0", u"head", u"title=\"題\"", u"wrote\"\"", u"HMpages=\"1\"",
-        u"HMindex=\"0\"", u"DATE=\"\"", u"/head", u"index", u"  leading blanks", u"p al",
-        u"font x", u"/font", u"font color=\"#000000\" size=\"12\"", u"12345", u"/font",
-        u"/index", u"\xDC80 escape",
+        u"Redadar Document 1.0",
+        u"head",
+        u"title=\"題\"",
+        u"wrote\"\"",
+        u"HMpages=\"1\"",
+        u"HMindex=\"0\"",
+        u"DATE=\"\"",
+        u"/head",
+        u"index",
+        u"  leading blanks",
+        u"p al",
+        u"font x",
+        u"/font",
+        u"font color=\"#000000\" size=\"12\"",
+        u"12345",
+        u"/font",
+        u"/index",
+        u"\xDC80 escape",
     };
     const docstore s = storeOf(segs);
     std::u16string joined;
@@ -246,7 +268,8 @@ TEST(Writer, TenThousandSegments)
     }
     const std::u16string lines = bookLines(s);
     std::size_t count = 0;
-    for (std::size_t at = lines.find(u"\r\n"); at != std::u16string::npos; at = lines.find(u"\r\n", at + 2))
+    for (std::size_t at = lines.find(u"\r\n"); at != std::u16string::npos;
+         at = lines.find(u"\r\n", at + 2))
         ++count;
     EXPECT_EQ(count, 10000u);
     // Segment 10000 is "t" with no segment after it.
@@ -257,7 +280,9 @@ TEST(Writer, AStrayLeadByteDoesNotJoinTheNextCharacter)
 {
     // 0x8D followed by a line end is no character; joined, 0x8D "T" would be one.
     std::u16string joined;
-    sjis::decodeJoined("<v><head><title=\"\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\"><a>\x8d\nText</font>", joined);
+    sjis::decodeJoined("<v><head><title=\"\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\"><a>"
+                       "\x8d\nText</font>",
+                       joined);
     docstore s;
     ASSERT_FALSE(scanBook(joined, s));
     std::string bytes;

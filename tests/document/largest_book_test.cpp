@@ -114,8 +114,8 @@ TEST(LargestBook, OpensAndSavesBackByteForByteWithinTheMemoryGoal)
 
     const double peakBytes = static_cast<double>(usage.ru_maxrss) * 1024;
     const double textBytes = static_cast<double>(chars) * 2;
-    EXPECT_LE(peakBytes, 2.5 * textBytes) << "peak " << peakBytes / 1e6 << " MB for "
-                                          << textBytes / 1e6 << " MB of text";
+    EXPECT_LE(peakBytes, 2.5 * textBytes)
+        << "peak " << peakBytes / 1e6 << " MB for " << textBytes / 1e6 << " MB of text";
     std::printf("largest book: %.0f MB of text, peak %.0f MB (%.2f times)\n", textBytes / 1e6,
                 peakBytes / 1e6, peakBytes / textBytes);
 }

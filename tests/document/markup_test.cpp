@@ -39,11 +39,16 @@ TEST(Markup, HeadFieldTable)
 TEST(Markup, TagKindsByTheFirstFourCharacters)
 {
     const std::vector<std::pair<std::u16string_view, TagKind>> cases = {
-        {u"p al     c", TagKind::Alignment}, {u"p al", TagKind::Alignment},
-        {u"img src=\"a\"", TagKind::Picture}, {u"img ", TagKind::Picture},
-        {u"imgs", TagKind::Other},            {u"font", TagKind::Font},
-        {u"fontsize", TagKind::Font},         {u"Font", TagKind::Other},
-        {u"/font", TagKind::Other},           {u"fon", TagKind::Other},
+        {u"p al     c", TagKind::Alignment},
+        {u"p al", TagKind::Alignment},
+        {u"img src=\"a\"", TagKind::Picture},
+        {u"img ", TagKind::Picture},
+        {u"imgs", TagKind::Other},
+        {u"font", TagKind::Font},
+        {u"fontsize", TagKind::Font},
+        {u"Font", TagKind::Other},
+        {u"/font", TagKind::Other},
+        {u"fon", TagKind::Other},
         {u"", TagKind::Other},
     };
     for (const auto& [segment, kind] : cases)

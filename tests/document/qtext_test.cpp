@@ -16,12 +16,16 @@ namespace {
 TEST(QText, CopiesEveryUnitOfTheStoresText)
 {
     const std::u16string texts[] = {
-        u"\uFEFF" u"題名",          // a byte order mark first
-        u"\uFFFE" u"ab",           // its swapped form first
-        u"a\uFEFF",                // one later on
-        u"a\xDC80\xDCFF" u"b",     // the escapes of undecodable bytes
-        u"\xD800",                 // a lone high surrogate
-        u"x\xDBFF\xD800" u"y",     // two high surrogates in a row
+        u"\uFEFF"
+        u"題名",  // a byte order mark first
+        u"\uFFFE"
+        u"ab",       // its swapped form first
+        u"a\uFEFF",  // one later on
+        u"a\xDC80\xDCFF"
+        u"b",       // the escapes of undecodable bytes
+        u"\xD800",  // a lone high surrogate
+        u"x\xDBFF\xD800"
+        u"y",                        // two high surrogates in a row
         std::u16string(u"a\0b", 3),  // an embedded NUL
         u"",
     };
@@ -36,7 +40,9 @@ TEST(QText, CopiesEveryUnitOfTheStoresText)
 
 TEST(QText, CopiesOnlyTheViewedPart)
 {
-    const std::u16string_view all = u"\uFEFF" u"abc\uFFFE" u"def";
+    const std::u16string_view all = u"\uFEFF"
+                                    u"abc\uFFFE"
+                                    u"def";
     EXPECT_TRUE(toQString(all.substr(3, 3)) == QStringView(u"c\uFFFEd"));
     EXPECT_TRUE(toQString(std::u16string_view()).isEmpty());
 }
@@ -44,7 +50,9 @@ TEST(QText, CopiesOnlyTheViewedPart)
 TEST(QText, KeepsALeadingByteOrderMarkTypedInQt)
 {
     const QString typed = QString(QChar(0xFEFF)) + QStringLiteral("題");
-    EXPECT_EQ(toU16(typed), u"\uFEFF" u"題");
+    EXPECT_EQ(toU16(typed),
+              u"\uFEFF"
+              u"題");
 }
 
 }  // namespace

@@ -29,8 +29,8 @@ TEST(Sjis, DecodesTheCodePage)
 
 TEST(Sjis, EncodesBackToTheSameBytes)
 {
-    const std::string in = bytes({0x82, 0xA0, 0x8A, 0xBF, 0xB1, 0x5C, 0x81, 0x60, 0x87, 0x40,
-                                  0xFA, 0x40, 0xF0, 0x40, 0x0D, 0x0A, 0x7E});
+    const std::string in = bytes({0x82, 0xA0, 0x8A, 0xBF, 0xB1, 0x5C, 0x81, 0x60, 0x87, 0x40, 0xFA,
+                                  0x40, 0xF0, 0x40, 0x0D, 0x0A, 0x7E});
     std::string out;
     EXPECT_FALSE(sjis::encode(sjis::decode(in), out));
     EXPECT_EQ(out, in);
@@ -39,8 +39,8 @@ TEST(Sjis, EncodesBackToTheSameBytes)
 TEST(Sjis, InvalidBytesSurviveARoundTrip)
 {
     // Bytes that are no character, a lead byte with a bad trail, and a lead byte at the end.
-    const std::string in = bytes({0x80, 0xA0, 0xFD, 0xFE, 0xFF, 0x85, 0x40, 0x81, 0x0A, 0x82, 0x20,
-                                  0x41, 0x88});
+    const std::string in =
+        bytes({0x80, 0xA0, 0xFD, 0xFE, 0xFF, 0x85, 0x40, 0x81, 0x0A, 0x82, 0x20, 0x41, 0x88});
     const std::u16string text = sjis::decode(in);
     for (char16_t c : text)
         EXPECT_TRUE(c < 0x80 || sjis::isEscape(c)) << std::hex << int(c);
@@ -78,7 +78,8 @@ TEST(Sjis, ByteLengths)
         std::u16string text;
         std::int64_t bytes;
     } cases[] = {
-        {u"", 0}, {u"abc", 3}, {u"ｱｲｳ", 3}, {u"日本語", 6}, {u"a日ｱ", 4}, {u"\xDC85", 1}, {u"①ⅰ", 4},
+        {u"", 0},     {u"abc", 3},    {u"ｱｲｳ", 3}, {u"日本語", 6},
+        {u"a日ｱ", 4}, {u"\xDC85", 1}, {u"①ⅰ", 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sjis::byteLength(c.text), c.bytes);

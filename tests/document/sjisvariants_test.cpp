@@ -12,7 +12,10 @@ using namespace redadar;
 TEST(SjisVariants, EachBecomesTheCodePagesCharacterForTheSameCode)
 {
     // The typed form, as JIS X 0208 names the code, and that code's two bytes.
-    struct Case { char16_t typed; unsigned char lead, trail; };
+    struct Case {
+        char16_t typed;
+        unsigned char lead, trail;
+    };
     const Case cases[] = {
         {u'\u301C', 0x81, 0x60},  // wave dash
         {u'\u2212', 0x81, 0x7C},  // minus sign

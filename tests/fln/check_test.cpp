@@ -23,8 +23,7 @@ std::vector<std::string> problemsOf(const FlnRun& run)
     std::vector<std::string> lines;
     for (const QJsonValue& p : run.json()["problems"].toArray()) {
         const QJsonValue where = p["where"];
-        const QString place = where.isString() ? where.toString()
-                                               : QString::number(where.toInt());
+        const QString place = where.isString() ? where.toString() : QString::number(where.toInt());
         lines.push_back((place + ": " + p["what"].toString()).toStdString());
     }
     std::sort(lines.begin(), lines.end());
@@ -91,18 +90,20 @@ TEST(FlnCheck, APictureLinkedFromOutsideTheFolderLeavesIt)
     const QString book = root.filePath("book/book.fln");
     QFile file(book);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<v>\r\n<head>\r\n<title=\"\">\r\n<wrote\"\">\r\n<HMpages=\"0\">\r\n<HMindex=\"\">\r\n"
-               "<DATE=\"\">\r\n</head>\r\n<index>\r\n"
-               "<img src=\"outlink.bmp\" height=\"2\" width=\"2\">\r\n"
-               "<img src=\"up\\outside.bmp\" height=\"2\" width=\"2\">\r\n</index>\r\n");
+    file.write(
+        "<v>\r\n<head>\r\n<title=\"\">\r\n<wrote\"\">\r\n<HMpages=\"0\">\r\n<HMindex=\"\">\r\n"
+        "<DATE=\"\">\r\n</head>\r\n<index>\r\n"
+        "<img src=\"outlink.bmp\" height=\"2\" width=\"2\">\r\n"
+        "<img src=\"up\\outside.bmp\" height=\"2\" width=\"2\">\r\n</index>\r\n");
     file.close();
 
     const FlnRun run = runFln({"check", book});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(problemsOf(run), (std::vector<std::string>{
-                                   "10: picture name leaves the book's folder: outlink.bmp",
-                                   "11: picture name leaves the book's folder: up\\outside.bmp",
-                               }));
+    EXPECT_EQ(problemsOf(run),
+              (std::vector<std::string>{
+                  "10: picture name leaves the book's folder: outlink.bmp",
+                  "11: picture name leaves the book's folder: up\\outside.bmp",
+              }));
 }
 
 TEST(FlnCheck, TextLongerThanItsLinesHoldIsReportedAtTheText)
@@ -130,9 +131,11 @@ TEST(FlnCheck, TextLongerThanItsLinesHoldIsReportedAtTheText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray font = "<font" + QByteArray(23, '-') + "12>\r\n";
-        const QByteArray book = "<Redadar Document 1.0>\r\n<head>\r\n<title=\"\">\r\n<wrote\"\">\r\n"
-                                "<HMpages=\"0\">\r\n<HMindex=\"1\">\r\n<DATE=\"\">\r\n</head>\r\n"
-                                "<index>\r\n" + font + c.text + "\r\n</font>\r\n</index>\r\n";
+        const QByteArray book =
+            "<Redadar Document 1.0>\r\n<head>\r\n<title=\"\">\r\n<wrote\"\">\r\n"
+            "<HMpages=\"0\">\r\n<HMindex=\"1\">\r\n<DATE=\"\">\r\n</head>\r\n"
+            "<index>\r\n"
+            + font + c.text + "\r\n</font>\r\n</index>\r\n";
         const QString path = dir.filePath("long.fln");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -140,9 +143,10 @@ TEST(FlnCheck, TextLongerThanItsLinesHoldIsReportedAtTheText)
         file.close();
 
         const FlnRun run = runFln({"check", path});
-        const std::vector<std::string> expected =
-            c.lost ? std::vector<std::string>{"11: text is longer than its lines hold; the end is not drawn"}
-                   : std::vector<std::string>{};
+        const std::vector<std::string> expected = c.lost
+            ? std::vector<
+                std::string>{"11: text is longer than its lines hold; the end is not drawn"}
+            : std::vector<std::string>{};
         EXPECT_EQ(problemsOf(run), expected);
         EXPECT_EQ(run.exitCode, c.lost ? 1 : 0);
     }

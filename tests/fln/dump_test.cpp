@@ -104,8 +104,9 @@ TEST(FlnLayout, ExamplePagesAsTheRulesLayThemOut)
     const QJsonObject one = jsonOf({"layout", book, "--page", "1"});
     EXPECT_EQ(one["vheight"], 166);
     EXPECT_EQ(one["canvas"], numbers({405, 170}));
-    const QJsonObject picture{{"op", "image"}, {"x", 10}, {"y", 36}, {"w", 160}, {"h", 120},
-                              {"file", "picture.bmp"}, {"found", false}};
+    const QJsonObject picture{{"op", "image"}, {"x", 10},  {"y", 36},
+                              {"w", 160},      {"h", 120}, {"file", "picture.bmp"},
+                              {"found", false}};
     EXPECT_EQ(one["ops"], QJsonArray({textOp(8, 10, "Text of the first page"), picture}));
 }
 
@@ -125,7 +126,8 @@ TEST(FlnLayout, ViewOptionsReachTheEstimateAndTheCanvas)
 
 TEST(FlnLayout, SamplePicturesAreFound)
 {
-    const QJsonArray ops = jsonOf({"layout", samplePath("sample.fln"), "--page", "4"})["ops"].toArray();
+    const QJsonArray ops =
+        jsonOf({"layout", samplePath("sample.fln"), "--page", "4"})["ops"].toArray();
     int pictures = 0;
     for (const QJsonValue& op : ops) {
         if (op["op"] != "image")

@@ -23,7 +23,8 @@ namespace {
 QStringList complaints(const QString& epub, const QString& report)
 {
     QProcess check;
-    check.start(QStringLiteral(JAVA_PATH), {"-jar", QStringLiteral(EPUBCHECK_JAR), epub, "--json", report});
+    check.start(QStringLiteral(JAVA_PATH),
+                {"-jar", QStringLiteral(EPUBCHECK_JAR), epub, "--json", report});
     if (!check.waitForFinished(150000))
         return {"epubcheck did not finish"};
     const QJsonObject json = QJsonDocument::fromJson(readBytes(report)).object();
@@ -42,7 +43,8 @@ QStringList complaints(const QString& epub, const QString& report)
 
 void expectValid(const std::function<QString(const QDir&)>& makeBook)
 {
-    ASSERT_STRNE(JAVA_PATH, "") << "java is missing: scripts/setup installs epubcheck and its runtime";
+    ASSERT_STRNE(JAVA_PATH, "")
+        << "java is missing: scripts/setup installs epubcheck and its runtime";
     ASSERT_STRNE(EPUBCHECK_JAR, "") << "epubcheck is missing: scripts/setup installs it";
     QTemporaryDir dir;
     const QString book = makeBook(QDir(dir.path()));

@@ -14,7 +14,8 @@ std::vector<Entry> entries(const QString& path)
 {
     std::vector<Entry> out;
     int code = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t* archive =
+        zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive)
         return out;
     const zip_int64_t count = zip_get_num_entries(archive, 0);

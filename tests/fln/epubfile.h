@@ -28,8 +28,8 @@ QByteArray data(const std::vector<Entry>& entries, const QString& name);
 struct Block {
     QString element;  // "p" or "div"
     QString classes;
-    QString text;     // p: its text; a <br/> alone gives "\n"
-    QString src;      // div: the image
+    QString text;  // p: its text; a <br/> alone gives "\n"
+    QString src;   // div: the image
     int width = 0;
     int height = 0;
 };

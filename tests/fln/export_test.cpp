@@ -62,7 +62,8 @@ std::vector<std::pair<QString, QString>> shape(const std::vector<Block>& blocks)
         if (b.element == u"p")
             out.emplace_back(b.classes, b.text);
         else
-            out.emplace_back(b.classes, QStringLiteral("%1 %2x%3").arg(b.src).arg(b.width).arg(b.height));
+            out.emplace_back(b.classes,
+                             QStringLiteral("%1 %2x%3").arg(b.src).arg(b.width).arg(b.height));
     }
     return out;
 }
@@ -86,28 +87,34 @@ TEST(FlnExport, TheSampleBooksPagesKeepTheirTextSizesAlignmentsAndPictures)
     EXPECT_FALSE(e.file("META-INF/container.xml").isEmpty());
 
     const Shape index = {
-        {"ac s16", u"庭の一年"_s},       {"ac s12", u"一　春の庭"_s},
-        {"ac s12", u"二　夏の庭"_s},     {"ac s12", u"三　秋の庭"_s},
-        {"ac s12", u"四　冬の庭"_s},     {"ac s12", u"五　ふたたび春"_s},
+        {"ac s16", u"庭の一年"_s},
+        {"ac s12", u"一　春の庭"_s},
+        {"ac s12", u"二　夏の庭"_s},
+        {"ac s12", u"三　秋の庭"_s},
+        {"ac s12", u"四　冬の庭"_s},
+        {"ac s12", u"五　ふたたび春"_s},
         {"ar s12", u"矢印で頁をめくってください"_s},
     };
     EXPECT_EQ(shape(e.page("index.xhtml")), index);
 
     const Shape page1 = {
         {"ac s16", u"一　春の庭"_s},
-        {"al s12", u"三月の終わり、庭の隅の梅がようやく白い花を開いた。"
-                   "冷たい風の中にも、どこか甘い匂いがまじっている。"_s},
+        {"al s12",
+         u"三月の終わり、庭の隅の梅がようやく白い花を開いた。"
+         "冷たい風の中にも、どこか甘い匂いがまじっている。"_s},
         {"picture ac", "images/picture-1.png 120x90"},
-        {"al s12", u"土をやわらかく耕し、小さな畝を三本つくる。一本目には豆、"
-                   "二本目には菜の花、三本目には何を蒔くか、まだ決めていない。"_s},
+        {"al s12",
+         u"土をやわらかく耕し、小さな畝を三本つくる。一本目には豆、"
+         "二本目には菜の花、三本目には何を蒔くか、まだ決めていない。"_s},
         {"ar s12", u"三月二十八日　晴れ"_s},
     };
     EXPECT_EQ(shape(e.page("page-1.xhtml")), page1);
 
     const Shape page5 = {
         {"ac s16", u"五　ふたたび春"_s},
-        {"al s12", u"梅が散るころ、三本目の畝に何を蒔くかをようやく決めた。"
-                   "去年の秋に拾った、名前のわからない種である。"_s},
+        {"al s12",
+         u"梅が散るころ、三本目の畝に何を蒔くかをようやく決めた。"
+         "去年の秋に拾った、名前のわからない種である。"_s},
         {"al s12", u"どんな芽が出るのか、だれにもわからない。それでこそ庭は面白い。"_s},
         {"ac s10", u"おわり"_s},
     };
@@ -152,7 +159,8 @@ TEST(FlnExport, PackageAndNavigationComeFromTheHead)
     EXPECT_TRUE(opf.contains("<meta property=\"dcterms:modified\">2020-02-03T04:05:06Z</meta>"));
     EXPECT_TRUE(opf.contains("<meta name=\"generator\" content=\"Redadar Doravi fln "));
     const QString id = epubfile::elementText(opf, "identifier");
-    EXPECT_TRUE(QRegularExpression("^urn:uuid:[0-9a-f-]{36}$").match(id).hasMatch()) << id.toStdString();
+    EXPECT_TRUE(QRegularExpression("^urn:uuid:[0-9a-f-]{36}$").match(id).hasMatch())
+        << id.toStdString();
     // The spine reads the index first, then the pages in order.
     const QString spine = QString::fromUtf8(opf.mid(opf.indexOf("<spine>")));
     QStringList order;
@@ -180,9 +188,10 @@ TEST(FlnExport, PicturesAreCutAsThePageCopiesThemAndMissingOnesReported)
     const QString book = exportbooks::picturesBook(QDir(dir.path()));
     const Exported e = exportBook(book, dir.filePath("pictures.epub"));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
-    EXPECT_EQ(e.warnings, QStringList({"page 1: picture not found: missing.bmp",
-                                       "page 1: picture not found: ../outside.bmp",
-                                       "page 1: picture cannot be read: broken.bmp"}));
+    EXPECT_EQ(e.warnings,
+              QStringList({"page 1: picture not found: missing.bmp",
+                           "page 1: picture not found: ../outside.bmp",
+                           "page 1: picture cannot be read: broken.bmp"}));
     // Reported on standard error as well.
     EXPECT_TRUE(e.run.err.contains("page 1: picture not found: missing.bmp"));
     EXPECT_TRUE(e.run.err.contains("page 1: picture cannot be read: broken.bmp"));
@@ -206,8 +215,10 @@ TEST(FlnExport, PicturesAreCutAsThePageCopiesThemAndMissingOnesReported)
     EXPECT_EQ(QImage::fromData(e.file("EPUB/images/picture-2.png"), "PNG").size(), QSize(20, 16));
     EXPECT_EQ(QImage::fromData(e.file("EPUB/images/picture-3.png"), "PNG").size(), QSize(5, 5));
     EXPECT_TRUE(e.file("EPUB/images/picture-4.png").isEmpty());
-    EXPECT_TRUE(e.file("EPUB/package.opf").contains(
-        "<item id=\"picture-3\" href=\"images/picture-3.png\" media-type=\"image/png\"/>"));
+    EXPECT_TRUE(
+        e.file("EPUB/package.opf")
+            .contains(
+                "<item id=\"picture-3\" href=\"images/picture-3.png\" media-type=\"image/png\"/>"));
 }
 
 TEST(FlnExport, ColoursSizesAlignmentsAndMarkupCharactersCarryOver)
@@ -224,9 +235,9 @@ TEST(FlnExport, ColoursSizesAlignmentsAndMarkupCharactersCarryOver)
         {"ar s12", "no colour"},
         {"ar s12", "a & b \"q\" 'r'"},
         {"ar s12", u"  two  spaces　全角"_s},
-        {"ar", "\n"},               // size 00: the page prints one empty line
+        {"ar", "\n"},  // size 00: the page prints one empty line
         {"ar s14", "/font"},
-        {"ar s12", "\n"},           // the page's last segment: an empty run
+        {"ar s12", "\n"},  // the page's last segment: an empty run
     };
     EXPECT_EQ(shape(e.page("page-1.xhtml")), page);
     EXPECT_EQ(e.warnings,
@@ -248,8 +259,9 @@ TEST(FlnExport, EmptyPagesStayPagesAndPagesWithoutMarkersAreLeftOut)
     const QString book = exportbooks::emptyPagesBook(QDir(dir.path()));
     const Exported e = exportBook(book, dir.filePath("empty.epub"));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
-    EXPECT_EQ(e.warnings, QStringList({"head: page 3 has no markers and is left out",
-                                       "head: page 5 has no markers and is left out"}));
+    EXPECT_EQ(e.warnings,
+              QStringList({"head: page 3 has no markers and is left out",
+                           "head: page 5 has no markers and is left out"}));
     EXPECT_EQ(e.run.json().value("documents").toInt(), 4);
     EXPECT_TRUE(e.page("index.xhtml").empty());
     EXPECT_EQ(shape(e.page("page-1.xhtml")), Shape({{"s12", "one"}}));
@@ -275,14 +287,17 @@ TEST(FlnExport, ATextRunIsExportedWholeWhereThePagesLinesDropItsTail)
     for (int i = 0; i < 990; ++i)
         run += char('a' + i % 26);
     std::vector<QByteArray> segments = exportbooks::head(u"長い", u"", u"1", u"");
-    segments.insert(segments.end(), {"index", "/index", "page 1", exportbooks::fontTag(u"12"), run,
-                                     "/font", "/page 1"});
-    const QString book = exportbooks::writeFile(QDir(dir.path()), "long.fln", exportbooks::bookFile(segments));
+    segments.insert(
+        segments.end(),
+        {"index", "/index", "page 1", exportbooks::fontTag(u"12"), run, "/font", "/page 1"});
+    const QString book =
+        exportbooks::writeFile(QDir(dir.path()), "long.fln", exportbooks::bookFile(segments));
     const Exported e = exportBook(book, dir.filePath("long.epub"));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
     EXPECT_EQ(shape(e.page("page-1.xhtml")), Shape({{"s12", QString::fromLatin1(run)}}));
 
-    const QStringList lines = QString::fromUtf8(runFln({"text", book, "--page", "1"}).out).split(u'\n');
+    const QStringList lines =
+        QString::fromUtf8(runFln({"text", book, "--page", "1"}).out).split(u'\n');
     ASSERT_EQ(lines.size(), 22);  // 21 lines and what follows the last line end
     EXPECT_EQ(lines.join(QString()), QString::fromLatin1(run.left(987)));
 }
@@ -292,13 +307,16 @@ TEST(FlnExport, AHugePageCountTakesOnlyThePagesTheBookHas)
     QTemporaryDir dir;
     std::vector<QByteArray> segments = exportbooks::head(u"多い", u"", u"2000000000", u"");
     for (const char* page : {"1", "1999999999"})
-        segments.insert(segments.end(), {QByteArray("page ") + page, exportbooks::fontTag(u"12"),
-                                         page, "/font", QByteArray("/page ") + page});
-    const QString book = exportbooks::writeFile(QDir(dir.path()), "huge.fln", exportbooks::bookFile(segments));
+        segments.insert(segments.end(),
+                        {QByteArray("page ") + page, exportbooks::fontTag(u"12"), page, "/font",
+                         QByteArray("/page ") + page});
+    const QString book =
+        exportbooks::writeFile(QDir(dir.path()), "huge.fln", exportbooks::bookFile(segments));
     const Exported e = exportBook(book, dir.filePath("huge.epub"));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
-    EXPECT_EQ(e.warnings, QStringList({"head: pages 2 to 1999999998 have no markers and are left out",
-                                       "head: page 2000000000 has no markers and is left out"}));
+    EXPECT_EQ(e.warnings,
+              QStringList({"head: pages 2 to 1999999998 have no markers and are left out",
+                           "head: page 2000000000 has no markers and is left out"}));
     EXPECT_EQ(shape(e.page("page-1999999999.xhtml")), Shape({{"s12", "1999999999"}}));
     EXPECT_EQ(e.run.json().value("documents").toInt(), 3);
 }
@@ -329,7 +347,8 @@ TEST(FlnExport, ARefusedBookOrAnUnwritablePlaceWritesNothing)
     EXPECT_TRUE(refused.err.contains("refused.fln")) << refused.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out));
 
-    const FlnRun nowhere = runFln({"export", samplePath("sample.fln"), dir.filePath("no/such/out.epub")});
+    const FlnRun nowhere =
+        runFln({"export", samplePath("sample.fln"), dir.filePath("no/such/out.epub")});
     EXPECT_EQ(nowhere.exitCode, 1);
     EXPECT_TRUE(nowhere.out.isEmpty());
     EXPECT_FALSE(nowhere.err.isEmpty());
@@ -349,9 +368,10 @@ TEST(FlnExport, ARefusedBookOrAnUnwritablePlaceWritesNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList({"book.fln", "folder.epub"}));
 
-    for (const QStringList& call : {QStringList{"export", samplePath("sample.fln")},
-                                    QStringList{"export", samplePath("sample.fln"), out, out},
-                                    QStringList{"export", samplePath("sample.fln"), out, "--page", "1"}}) {
+    for (const QStringList& call :
+         {QStringList{"export", samplePath("sample.fln")},
+          QStringList{"export", samplePath("sample.fln"), out, out},
+          QStringList{"export", samplePath("sample.fln"), out, "--page", "1"}}) {
         const FlnRun run = runFln(call);
         EXPECT_EQ(run.exitCode, 2) << call.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
@@ -364,21 +384,22 @@ TEST(FlnExport, ARefusedBookOrAnUnwritablePlaceWritesNothing)
 TEST(FlnExport, AFullDiskLeavesTheOldFileAsItWasAndNoTemporaryBehind)
 {
     QTemporaryDir dir;
-    const QString script = QStringLiteral(
-        "mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77\n"
-        "printf old > \"$1/out.epub\"\n"
-        "cat /dev/zero > \"$1/filler\" 2>/dev/null\n"
-        "\"$2\" export \"$3\" \"$1/out.epub\" >/dev/null 2>\"$1/../err\"\n"
-        "echo \"rc=$?\"\n"
-        "echo \"content=$(cat \"$1/out.epub\")\"\n"
-        "ls -A \"$1\"\n");
+    const QString script =
+        QStringLiteral("mount -t tmpfs -o size=256k tmpfs \"$1\" 2>/dev/null || exit 77\n"
+                       "printf old > \"$1/out.epub\"\n"
+                       "cat /dev/zero > \"$1/filler\" 2>/dev/null\n"
+                       "\"$2\" export \"$3\" \"$1/out.epub\" >/dev/null 2>\"$1/../err\"\n"
+                       "echo \"rc=$?\"\n"
+                       "echo \"content=$(cat \"$1/out.epub\")\"\n"
+                       "ls -A \"$1\"\n");
     QDir(dir.path()).mkdir("mnt");
     QProcess process;
-    process.start("unshare", {"-m", "sh", "-c", script, "sh", dir.filePath("mnt"),
-                              QStringLiteral(FLN_PATH), samplePath("sample.fln")});
+    process.start("unshare",
+                  {"-m", "sh", "-c", script, "sh", dir.filePath("mnt"), QStringLiteral(FLN_PATH),
+                   samplePath("sample.fln")});
     ASSERT_TRUE(process.waitForFinished(60000));
-    if (process.exitCode() == 77 || process.exitStatus() != QProcess::NormalExit ||
-        process.error() == QProcess::FailedToStart)
+    if (process.exitCode() == 77 || process.exitStatus() != QProcess::NormalExit
+        || process.error() == QProcess::FailedToStart)
         GTEST_SKIP() << "cannot mount a tmpfs here";
     const QString report = QString::fromUtf8(process.readAllStandardOutput());
     EXPECT_EQ(report, "rc=1\ncontent=old\nfiller\nout.epub\n") << report.toStdString();

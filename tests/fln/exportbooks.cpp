@@ -25,16 +25,17 @@ std::vector<QByteArray> head(std::u16string_view title, std::u16string_view wrot
     auto field = [](std::u16string_view key, std::u16string_view value) {
         return sjis(std::u16string(key) + u"\"" + std::u16string(value) + u"\"");
     };
-    return {"Redadar Document 1.0", "head",           field(u"title=", title),
-            field(u"wrote", wrote), field(u"HMpages=", pages), field(u"HMindex=", u"0"),
-            field(u"DATE=", date),  "/head"};
+    return {"Redadar Document 1.0",    "head",
+            field(u"title=", title),   field(u"wrote", wrote),
+            field(u"HMpages=", pages), field(u"HMindex=", u"0"),
+            field(u"DATE=", date),     "/head"};
 }
 
 QByteArray fontTag(std::u16string_view size, std::u16string_view colour)
 {
     // The size lands at characters 28 and 29.
-    return sjis(u"font color=\"#" + std::u16string(colour) + u"\" size=\"" + std::u16string(size) +
-                u"\"");
+    return sjis(u"font color=\"#" + std::u16string(colour) + u"\" size=\"" + std::u16string(size)
+                + u"\"");
 }
 
 QByteArray alignTag(char16_t letter)
@@ -82,8 +83,8 @@ void savePicture(const QDir& dir, const QString& name, int w, int h)
 
 QByteArray picture(std::u16string_view name, std::u16string_view h, std::u16string_view w)
 {
-    return sjis(u"img src=\"" + std::u16string(name) + u"\" height=\"" + std::u16string(h) +
-                u"\" width=\"" + std::u16string(w) + u"\"");
+    return sjis(u"img src=\"" + std::u16string(name) + u"\" height=\"" + std::u16string(h)
+                + u"\" width=\"" + std::u16string(w) + u"\"");
 }
 
 std::vector<QByteArray> join(std::vector<std::vector<QByteArray>> parts)
@@ -103,51 +104,56 @@ QString picturesBook(const QDir& dir)
     savePicture(folder, "sub/leaf.bmp", 6, 6);
     savePicture(dir, "outside.bmp", 4, 4);  // beside the book's folder, not in it
     writeFile(folder, "broken.bmp", "this is no picture");
-    return writeFile(folder, "pictures.fln", bookFile(join({
-        head(u"絵", u"", u"1", u""),
-        {"index", fontTag(u"12"), sjis(u"絵のページ"), "/font", "/index", "page 1"},
-        {alignTag(u'c'), picture(u"garden.bmp", u"8", u"10")},
-        {alignTag(u'l'), picture(u"garden.bmp", u"40", u"40")},
-        {alignTag(u'r'), picture(u"garden.bmp", u"8", u"10")},
-        {picture(u"sub\\Leaf.BMP", u"5", u"5")},
-        {picture(u"missing.bmp", u"10", u"10")},
-        {picture(u"../outside.bmp", u"4", u"4")},
-        {picture(u"broken.bmp", u"10", u"10")},
-        {picture(u"garden.bmp", u"0", u"10")},
-        {fontTag(u"12"), "after", "/font", "/page 1"},
-    })));
+    return writeFile(
+        folder, "pictures.fln",
+        bookFile(join({
+            head(u"絵", u"", u"1", u""),
+            {"index", fontTag(u"12"), sjis(u"絵のページ"), "/font", "/index", "page 1"},
+            {alignTag(u'c'), picture(u"garden.bmp", u"8", u"10")},
+            {alignTag(u'l'), picture(u"garden.bmp", u"40", u"40")},
+            {alignTag(u'r'), picture(u"garden.bmp", u"8", u"10")},
+            {picture(u"sub\\Leaf.BMP", u"5", u"5")},
+            {picture(u"missing.bmp", u"10", u"10")},
+            {picture(u"../outside.bmp", u"4", u"4")},
+            {picture(u"broken.bmp", u"10", u"10")},
+            {picture(u"garden.bmp", u"0", u"10")},
+            {fontTag(u"12"), "after", "/font", "/page 1"},
+        })));
 }
 
 QString stylesBook(const QDir& dir)
 {
     const QDir folder(dir.filePath("styles"));
-    return writeFile(folder, "styles.fln", bookFile(join({
-        head(u"色と大きさ", u"書き手", u"1", u"2026/4/1"),
-        {"index", fontTag(u"12"), sjis(u"目次の行"), "/font", "/index", "page 1"},
-        {fontTag(u"12"), "unset", "/font"},
-        {alignTag(u'l'), fontTag(u"16", u"FF0000"), "red", "/font"},
-        {alignTag(u'x'), fontTag(u" 9", u"00a0FF"), "blue", "/font"},
-        {alignTag(u'c'), fontTag(u"10"), "black", "/font"},
-        // No "#" at character 13: no colour, the size still at 28 and 29.
-        {alignTag(u'r'), "font color=\"red\"     size=\"12\"", "no colour", "/font"},
-        {fontTag(u"12"), "a & b \"q\" 'r'", "/font"},
-        {fontTag(u"12"), sjis(u"  two  spaces　全角"), "/font"},
-        {fontTag(u"00"), "invisible", "/font"},
-        {fontTag(u"14"), "/font"},  // the run after the tag is "/font" itself
-        {fontTag(u"12"), "/page 1"},  // last on the page: an empty run
-    })));
+    return writeFile(
+        folder, "styles.fln",
+        bookFile(join({
+            head(u"色と大きさ", u"書き手", u"1", u"2026/4/1"),
+            {"index", fontTag(u"12"), sjis(u"目次の行"), "/font", "/index", "page 1"},
+            {fontTag(u"12"), "unset", "/font"},
+            {alignTag(u'l'), fontTag(u"16", u"FF0000"), "red", "/font"},
+            {alignTag(u'x'), fontTag(u" 9", u"00a0FF"), "blue", "/font"},
+            {alignTag(u'c'), fontTag(u"10"), "black", "/font"},
+            // No "#" at character 13: no colour, the size still at 28 and 29.
+            {alignTag(u'r'), "font color=\"red\"     size=\"12\"", "no colour", "/font"},
+            {fontTag(u"12"), "a & b \"q\" 'r'", "/font"},
+            {fontTag(u"12"), sjis(u"  two  spaces　全角"), "/font"},
+            {fontTag(u"00"), "invisible", "/font"},
+            {fontTag(u"14"), "/font"},    // the run after the tag is "/font" itself
+            {fontTag(u"12"), "/page 1"},  // last on the page: an empty run
+        })));
 }
 
 QString emptyPagesBook(const QDir& dir)
 {
     const QDir folder(dir.filePath("empty"));
-    return writeFile(folder, "empty.fln", bookFile(join({
-        head(u"", u"", u"5", u""),
-        {"index", "/index"},
-        {"page 1", fontTag(u"12"), "one", "/font", "/page 1"},
-        {"page 2", "/page 2"},
-        {"page 4", fontTag(u"12"), "four", "/font", "/page 4"},
-    })));
+    return writeFile(folder, "empty.fln",
+                     bookFile(join({
+                         head(u"", u"", u"5", u""),
+                         {"index", "/index"},
+                         {"page 1", fontTag(u"12"), "one", "/font", "/page 1"},
+                         {"page 2", "/page 2"},
+                         {"page 4", fontTag(u"12"), "four", "/font", "/page 4"},
+                     })));
 }
 
 QString bytesBook(const QDir& dir)
@@ -155,14 +161,22 @@ QString bytesBook(const QDir& dir)
     const QDir folder(dir.filePath("bytes"));
     std::vector<QByteArray> headBlock = head(u"", u"", u"1", u"令和8年");
     headBlock[2] = "title=\"" + sjis(u"題") + "\x80" + sjis(u"名") + "\"";
-    return writeFile(folder, "bytes.fln", bookFile(join({
-        headBlock,
-        {"index", fontTag(u"12"), sjis(u"目次"), "/font", "/index", "page 1"},
-        // 0xFF and 0x80 are no Shift-JIS; 0x01 is a control character XML forbids;
-        // F0 40 is the first character of the user-defined area, U+E000.
-        {fontTag(u"12"), QByteArray("a\xFF" "b\x01" "c\x80" "d\xF0\x40" "e\x7F" "f"), "/font"},
-        {fontTag(u"12"), "ok", "/font", "/page 1"},
-    })));
+    return writeFile(folder, "bytes.fln",
+                     bookFile(join({
+                         headBlock,
+                         {"index", fontTag(u"12"), sjis(u"目次"), "/font", "/index", "page 1"},
+                         // 0xFF and 0x80 are no Shift-JIS; 0x01 is a control character XML forbids;
+                         // F0 40 is the first character of the user-defined area, U+E000.
+                         {fontTag(u"12"),
+                          QByteArray("a\xFF"
+                                     "b\x01"
+                                     "c\x80"
+                                     "d\xF0\x40"
+                                     "e\x7F"
+                                     "f"),
+                          "/font"},
+                         {fontTag(u"12"), "ok", "/font", "/page 1"},
+                     })));
 }
 
 }  // namespace redadar::test::exportbooks

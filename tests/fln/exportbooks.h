@@ -33,9 +33,9 @@ QString writeFile(const QDir& dir, const QString& name, const QByteArray& bytes)
 // The picture of the pictures book: 20 x 16, every pixel a colour of its own.
 QRgb gardenPixel(int x, int y);
 
-QString picturesBook(const QDir& dir);  // cropped, enlarged, shared, missing, unreadable
-QString stylesBook(const QDir& dir);    // alignments, sizes, colours, escapes, spaces
+QString picturesBook(const QDir& dir);    // cropped, enlarged, shared, missing, unreadable
+QString stylesBook(const QDir& dir);      // alignments, sizes, colours, escapes, spaces
 QString emptyPagesBook(const QDir& dir);  // empty index and page, unmarked pages, no head
-QString bytesBook(const QDir& dir);     // undecodable bytes, a control character
+QString bytesBook(const QDir& dir);       // undecodable bytes, a control character
 
 }  // namespace redadar::test::exportbooks

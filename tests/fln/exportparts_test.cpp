@@ -18,18 +18,26 @@ TEST(ExportParts, HeadDatesThatNameADayMonthOrYear)
         std::u16string date;
         const char* expected;  // nullptr: none
     } cases[] = {
-        {u"2026年4月1日", "2026-04-01"}, {u"２０２６年１２月３１日", "2026-12-31"},
-        {u"2026年4月", "2026-04"},       {u"2026年", "2026"},
-        {u"2026/4/1", "2026-04-01"},     {u" 2026-04-01 ", "2026-04-01"},
-        {u"2026.4", "2026-04"},          {u"2026", "2026"},
-        {u"2026/4-1", nullptr},          {u"2026年2月30日", nullptr},
-        {u"2026年13月", nullptr},        {u"令和8年", nullptr},
-        {u"", nullptr},                  {u"April 2026", nullptr},
+        {u"2026年4月1日", "2026-04-01"},
+        {u"２０２６年１２月３１日", "2026-12-31"},
+        {u"2026年4月", "2026-04"},
+        {u"2026年", "2026"},
+        {u"2026/4/1", "2026-04-01"},
+        {u" 2026-04-01 ", "2026-04-01"},
+        {u"2026.4", "2026-04"},
+        {u"2026", "2026"},
+        {u"2026/4-1", nullptr},
+        {u"2026年2月30日", nullptr},
+        {u"2026年13月", nullptr},
+        {u"令和8年", nullptr},
+        {u"", nullptr},
+        {u"April 2026", nullptr},
     };
     for (const auto& c : cases) {
         const std::optional<QString> got = calendarDate(c.date);
         if (c.expected)
-            EXPECT_EQ(got.value_or("none"), c.expected) << QString::fromStdU16String(c.date).toStdString();
+            EXPECT_EQ(got.value_or("none"), c.expected)
+                << QString::fromStdU16String(c.date).toStdString();
         else
             EXPECT_FALSE(got) << QString::fromStdU16String(c.date).toStdString();
     }
@@ -57,7 +65,8 @@ TEST(ExportParts, TheColourIsTheSixDigitsAfterTheHashAtCharacter13)
 TEST(ExportParts, XmlTextEscapesMarkupAndReplacesOnlyWhatXmlCannotHold)
 {
     Replaced r;
-    EXPECT_EQ(xmlText(u"a&b<c>d\"e'f\tg\uE000\u007F", r), u"a&amp;b&lt;c&gt;d&quot;e'f\tg\uE000\u007F"_s);
+    EXPECT_EQ(xmlText(u"a&b<c>d\"e'f\tg\uE000\u007F", r),
+              u"a&amp;b&lt;c&gt;d&quot;e'f\tg\uE000\u007F"_s);
     EXPECT_EQ(r.undecodable, 0);
     EXPECT_EQ(r.control, 0);
     // Escapes of undecodable bytes are lone surrogates, which no literal can hold.

@@ -68,7 +68,8 @@ TEST(FlnOutput, LostOutputExitsOneWithAMessage)
             const QString line = "\"$FLN\" " + command + " " + c.redirect;
             const ShellRun run = shell(line);
             EXPECT_EQ(run.exitCode, 1) << line.toStdString();
-            EXPECT_TRUE(run.err.contains(c.said)) << line.toStdString() << ": " << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains(c.said))
+                << line.toStdString() << ": " << run.err.toStdString();
         }
         // A closed output is found before anything is written.
         if (c.redirect == QLatin1String(">&-")) {
@@ -94,8 +95,8 @@ TEST(FlnOutput, AReaderThatStopsEndsTheToolQuietly)
     ASSERT_EQ(file.write(book), book.size());
     file.close();
 
-    const ShellRun run = shell("trap '' PIPE; \"$FLN\" segments '" + path +
-                               "' | head -c 10 >/dev/null; echo \"${PIPESTATUS[0]}\"");
+    const ShellRun run = shell("trap '' PIPE; \"$FLN\" segments '" + path
+                               + "' | head -c 10 >/dev/null; echo \"${PIPESTATUS[0]}\"");
     EXPECT_EQ(run.out.trimmed(), "141") << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("fln:")) << run.err.toStdString();
 

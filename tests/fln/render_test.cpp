@@ -27,7 +27,7 @@ bool allWhite(const QImage& image, const QRect& area)
         for (int x = 0; x < size.width(); ++x)
             if (image.pixel(at.x() + x, at.y() + y) != picture.pixel(x, y))
                 return ::testing::AssertionFailure()
-                       << "differs at picture pixel " << x << "," << y;
+                    << "differs at picture pixel " << x << "," << y;
     return ::testing::AssertionSuccess();
 }
 
@@ -80,7 +80,8 @@ TEST_F(FlnRender, AMissingPictureLeavesItsPlaceWhite)
 
 TEST_F(FlnRender, ViewSizeAndBandsBelowThePage)
 {
-    const QImage small = render(fixturePath("example.fln"), {"--page", "1", "--view-inner", "200x50"});
+    const QImage small =
+        render(fixturePath("example.fln"), {"--page", "1", "--view-inner", "200x50"});
     EXPECT_EQ(small.size(), QSize(200, 50));
     const QImage below = render(fixturePath("example.fln"), {"--page", "1", "--scroll", "17"});
     EXPECT_TRUE(allWhite(below, below.rect()));

@@ -46,25 +46,29 @@ TEST(FlnText, TheWholeBookIsEveryPagesPrintedLinesInOrder)
         EXPECT_EQ(QString::fromUtf8(one.out), pages[n]) << "page " << n;
     }
     // At size 12 on the 405-pixel canvas a line holds 49 bytes: 23 full-width characters.
-    EXPECT_EQ(pages[2], u"二　夏の庭\n朝顔の季節\n"
-                        "夜明けとともに朝顔が青く開き、昼前にはもうしぼ\n"
-                        "んでしまう。毎朝、花の数を数えるのが楽しみにな\n"
-                        "った。\n"
-                        "夕方、如雨露で水をやると、乾いた土が小さな音を\n"
-                        "立てて水を吸いこむ。遠くで蝉がまだ鳴いている。\n"
-                        "七月二十日　夕立のあと\n"_s);
+    EXPECT_EQ(pages[2],
+              u"二　夏の庭\n朝顔の季節\n"
+              "夜明けとともに朝顔が青く開き、昼前にはもうしぼ\n"
+              "んでしまう。毎朝、花の数を数えるのが楽しみにな\n"
+              "った。\n"
+              "夕方、如雨露で水をやると、乾いた土が小さな音を\n"
+              "立てて水を吸いこむ。遠くで蝉がまだ鳴いている。\n"
+              "七月二十日　夕立のあと\n"_s);
 }
 
 TEST(FlnText, EmptyLinesAndEmptyPagesStayAndBadBytesBecomeReplacements)
 {
     QTemporaryDir dir;
     const QString styles = exportbooks::stylesBook(QDir(dir.path()));
-    const QStringList lines = QString::fromUtf8(runFln({"text", styles, "--page", "1"}).out).split(u'\n');
+    const QStringList lines =
+        QString::fromUtf8(runFln({"text", styles, "--page", "1"}).out).split(u'\n');
     // Size 00 prints one empty line; the tag last on the page prints one more.
-    EXPECT_EQ(lines, QStringList({"unset", "red", "blue", "black", "no colour", "a & b \"q\" 'r'",
-                                  u"  two  spaces　全角"_s, "", "/font", "", ""}));
+    EXPECT_EQ(lines,
+              QStringList({"unset", "red", "blue", "black", "no colour", "a & b \"q\" 'r'",
+                           u"  two  spaces　全角"_s, "", "/font", "", ""}));
 
-    const QStringList empty = pagesOf(runFln({"text", exportbooks::emptyPagesBook(QDir(dir.path()))}).out);
+    const QStringList empty =
+        pagesOf(runFln({"text", exportbooks::emptyPagesBook(QDir(dir.path()))}).out);
     EXPECT_EQ(empty, QStringList({"", "one\n", "", "four\n"}));  // page 3 has no markers
 
     const FlnRun bytes = runFln({"text", exportbooks::bytesBook(QDir(dir.path())), "--page", "1"});
@@ -88,9 +92,9 @@ TEST(FlnText, ARefusedBookAndBadCallsPrintNothing)
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.isEmpty());
     EXPECT_TRUE(refused.err.contains("refused.fln"));
-    for (const QStringList& call : {QStringList{"text"}, QStringList{"text", "a.fln", "b.fln"},
-                                    QStringList{"text", "a.fln", "--page", "x"},
-                                    QStringList{"text", "a.fln", "-o", "x"}}) {
+    for (const QStringList& call :
+         {QStringList{"text"}, QStringList{"text", "a.fln", "b.fln"},
+          QStringList{"text", "a.fln", "--page", "x"}, QStringList{"text", "a.fln", "-o", "x"}}) {
         const FlnRun run = runFln(call);
         EXPECT_EQ(run.exitCode, 2) << call.join(' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());

@@ -22,8 +22,8 @@ double meanDifference(const QImage& a, const QImage& b)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
-                   std::abs(qBlue(p) - qBlue(q));
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                + std::abs(qBlue(p) - qBlue(q));
         }
     return sum / (3.0 * a.width() * a.height());
 }
@@ -46,7 +46,8 @@ protected:
     {
         const QString out = dir.filePath("band.png");
         QFile::remove(out);
-        const FlnRun run = runFln(QStringList{"render", samplePath("sample.fln"), "-o", out} + options);
+        const FlnRun run =
+            runFln(QStringList{"render", samplePath("sample.fln"), "-o", out} + options);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         return QImage(out).convertToFormat(QImage::Format_RGB32);
     }
@@ -72,7 +73,8 @@ TEST_F(FlnThumbnail, FitsTheIndexsFirstScreenIntoTheSize)
     for (const Case& c : cases) {
         const QString out = dir.filePath("thumb.png");
         QFile::remove(out);
-        const FlnRun run = runFln(QStringList{"thumbnail", samplePath("sample.fln"), out} + c.options);
+        const FlnRun run =
+            runFln(QStringList{"thumbnail", samplePath("sample.fln"), out} + c.options);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QImage thumb = QImage(out).convertToFormat(QImage::Format_RGB32);
         // 255 * N / 401, to the nearest pixel either way.
@@ -81,8 +83,10 @@ TEST_F(FlnThumbnail, FitsTheIndexsFirstScreenIntoTheSize)
         EXPECT_EQ(run.json().value("width").toInt(), thumb.width());
         EXPECT_GT(inkedPixels(thumb), 0) << c.expected.width();
         // It looks like the index band brought to its size, not like page 1.
-        const QImage small = index.scaled(thumb.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const QImage other = page1.scaled(thumb.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage small =
+            index.scaled(thumb.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage other =
+            page1.scaled(thumb.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_LT(meanDifference(thumb, small), 4.0) << c.expected.width();
         EXPECT_GT(meanDifference(thumb, other), 2 * meanDifference(thumb, small) + 1);
     }
@@ -110,7 +114,8 @@ TEST_F(FlnThumbnail, BadCallsAndBooksWriteNothing)
         EXPECT_FALSE(run.err.isEmpty());
         EXPECT_FALSE(QFile::exists(out)) << c.args.join(' ').toStdString();
     }
-    const FlnRun run = runFln({"thumbnail", samplePath("sample.fln"), dir.filePath("no/such/t.png")});
+    const FlnRun run =
+        runFln({"thumbnail", samplePath("sample.fln"), dir.filePath("no/such/t.png")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.isEmpty());
 }

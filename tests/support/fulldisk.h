@@ -28,9 +28,10 @@ public:
         }
         const std::string options = "size=" + std::to_string(kilobytes) + "k,mode=0777";
         if (::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0,
-                    options.c_str()) != 0) {
-            why_ = std::string("cannot mount a tmpfs here (") + std::strerror(errno) +
-                   "); run as root where mounting is allowed";
+                    options.c_str())
+            != 0) {
+            why_ = std::string("cannot mount a tmpfs here (") + std::strerror(errno)
+                + "); run as root where mounting is allowed";
             return;
         }
         mounted_ = true;

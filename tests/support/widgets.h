@@ -62,7 +62,8 @@ inline void typeText(QWidget* widget, const QString& text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, units), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(i, units),
+                            Qt::NoModifier);
         i += units - 1;
     }
 }

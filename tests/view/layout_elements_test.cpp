@@ -15,13 +15,14 @@ using test::fontTag;
 using test::imageTag;
 using test::pageOf;
 
-TEST(LayoutElements, EachPictureAndTextElementWithItsAlignmentRunAndOperations) {
+TEST(LayoutElements, EachPictureAndTextElementWithItsAlignmentRunAndOperations)
+{
     // 60 one-byte characters at size 12 (K = 49 on the default canvas): two lines.
     const std::u16string longRun(60, u'a');
-    const auto page = pageOf({u"stray", fontTag(u"16"), u"title", u"/font", alignTag(u'c'),
-                              imageTag(u"a.bmp", u"20", u"30"), alignTag(u'x'), fontTag(u"12"),
-                              longRun, u"/font", alignTag(u'r'), fontTag(u"00"), u"unseen",
-                              u"/font"});
+    const auto page =
+        pageOf({u"stray", fontTag(u"16"), u"title", u"/font", alignTag(u'c'),
+                imageTag(u"a.bmp", u"20", u"30"), alignTag(u'x'), fontTag(u"12"), longRun, u"/font",
+                alignTag(u'r'), fontTag(u"00"), u"unseen", u"/font"});
     const Drawing d = layoutPage(page.text, page.lengths, ViewMeasures{});
     ASSERT_EQ(d.elements.size(), 4u);
     const std::u16string_view text = page.text;
@@ -60,7 +61,8 @@ TEST(LayoutElements, EachPictureAndTextElementWithItsAlignmentRunAndOperations) 
     EXPECT_EQ(hidden.firstOp + hidden.opCount, d.ops.size());
 }
 
-TEST(LayoutElements, AFontTagLastOnThePageHasAnEmptyRun) {
+TEST(LayoutElements, AFontTagLastOnThePageHasAnEmptyRun)
+{
     const auto page = pageOf({alignTag(u'l'), fontTag(u"12")});
     const Drawing d = layoutPage(page.text, page.lengths, ViewMeasures{});
     ASSERT_EQ(d.elements.size(), 1u);

@@ -20,7 +20,8 @@ using test::pageOf;
 using test::Segments;
 
 // The page lives only here: the drawing keeps its own copy of the text.
-Drawing lay(const Segments& segments, const ViewMeasures& measures = {}) {
+Drawing lay(const Segments& segments, const ViewMeasures& measures = {})
+{
     const auto page = pageOf(segments);
     Drawing d = layoutPage(page.text, page.lengths, measures);
     ownText(d);
@@ -34,21 +35,38 @@ struct EstimateCase {
     std::int64_t vheight;
 };
 
-TEST(LayoutEstimate, TextElements) {
+TEST(LayoutEstimate, TextElements)
+{
     const std::u16string hundred(100, u'a');
     const std::vector<EstimateCase> cases = {
-        {"K 48 at width 399", {fontTag(u"12"), hundred, u"/font"}, {399, 395, 255}, 10 + 16 * 3 + 10},
-        {"K 49 at width 401.02", {fontTag(u"12"), std::u16string(96, u'a'), u"/font"}, {}, 10 + 32 + 10},
-        {"full-width bytes", {fontTag(u"12"), std::u16string(25, u'あ'), u"/font"}, {}, 10 + 32 + 10},
-        {"size 10 divides by 7", {fontTag(u"10"), std::u16string(112, u'a'), u"/font"}, {}, 10 + 48 + 10},
-        {"two elements", {fontTag(u"12"), u"a", u"/font", fontTag(u"12"), hundred, u"/font"}, {},
+        {"K 48 at width 399",
+         {fontTag(u"12"), hundred, u"/font"},
+         {399, 395, 255},
+         10 + 16 * 3 + 10},
+        {"K 49 at width 401.02",
+         {fontTag(u"12"), std::u16string(96, u'a'), u"/font"},
+         {},
+         10 + 32 + 10},
+        {"full-width bytes",
+         {fontTag(u"12"), std::u16string(25, u'あ'), u"/font"},
+         {},
+         10 + 32 + 10},
+        {"size 10 divides by 7",
+         {fontTag(u"10"), std::u16string(112, u'a'), u"/font"},
+         {},
+         10 + 48 + 10},
+        {"two elements",
+         {fontTag(u"12"), u"a", u"/font", fontTag(u"12"), hundred, u"/font"},
+         {},
          10 + 26 + 16 * 3 + 10},
         {"size 00 counts one line", {fontTag(u"00"), hundred, u"/font"}, {}, 36},
         {"capacity 0 counts one line", {fontTag(u"99"), hundred, u"/font"}, {100, 96, 100}, 36},
         {"font at the end of the page", {fontTag(u"12")}, {}, 36},
         // "font" and the size are read from the page text across segment ends.
-        {"tag split over segments", {u"fo", u"nt color=\"#000000\" size=\"12\"", std::u16string(49, u'a')},
-         {}, 10 + 16 + 10},
+        {"tag split over segments",
+         {u"fo", u"nt color=\"#000000\" size=\"12\"", std::u16string(49, u'a')},
+         {},
+         10 + 16 + 10},
         {"closing tags count nothing", {u"/font", u"p align=\"c\"", u"Font"}, {}, 10},
     };
     for (const auto& c : cases) {
@@ -57,19 +75,27 @@ TEST(LayoutEstimate, TextElements) {
     }
 }
 
-TEST(LayoutEstimate, CapacityUsesViewOuterWidthThenCanvasOuterWidth) {
+TEST(LayoutEstimate, CapacityUsesViewOuterWidthThenCanvasOuterWidth)
+{
     // 48 bytes: one line in the estimate (K 49 from 401.02), two when drawn (K 48 from 399).
     const Drawing d = lay({fontTag(u"12"), std::u16string(48, u'a'), u"/font"}, {401.02, 395, 255});
     EXPECT_EQ(d.vheight, 36);
     EXPECT_EQ(d.ops.size(), 2u);
 }
 
-TEST(LayoutEstimate, PictureHeights) {
+TEST(LayoutEstimate, PictureHeights)
+{
     const std::vector<EstimateCase> cases = {
         {"one picture", {imageTag(u"a.bmp", u"120", u"160")}, {}, 140},
-        {"two pictures", {imageTag(u"a.bmp", u"120", u"160"), imageTag(u"b.bmp", u"120", u"1")}, {}, 270},
+        {"two pictures",
+         {imageTag(u"a.bmp", u"120", u"160"), imageTag(u"b.bmp", u"120", u"1")},
+         {},
+         270},
         {"halves to even", {imageTag(u"a", u"12.5", u"1")}, {}, 32},
-        {"rounded at each step", {imageTag(u"a", u"12.5", u"1"), imageTag(u"b", u"12.5", u"1")}, {}, 54},
+        {"rounded at each step",
+         {imageTag(u"a", u"12.5", u"1"), imageTag(u"b", u"12.5", u"1")},
+         {},
+         54},
         {"blanks in the value", {imageTag(u"a", u" 1 2", u"1")}, {}, 32},
         {"no height", {u"img src=\"a.bmp\" width=\"160\""}, {}, 10},
         {"height before img src", {u"height=\"30\" img src=\"a\""}, {}, 10},
@@ -86,7 +112,8 @@ TEST(LayoutEstimate, PictureHeights) {
     }
 }
 
-TEST(LayoutEstimate, ImgSrcInATextRunEnlargesTheCanvasOnly) {
+TEST(LayoutEstimate, ImgSrcInATextRunEnlargesTheCanvasOnly)
+{
     const Drawing d = lay({fontTag(u"12"), u"see img src and height=\"50\" here", u"/font"});
     EXPECT_EQ(d.vheight, 10 + 26 + 60);
     EXPECT_EQ(d.canvasHeight, 100);
@@ -94,15 +121,16 @@ TEST(LayoutEstimate, ImgSrcInATextRunEnlargesTheCanvasOnly) {
     EXPECT_EQ(d.ops[0].kind, DrawOp::Kind::Text);
 }
 
-TEST(LayoutScroll, MaximumInStepsOfTen) {
+TEST(LayoutScroll, MaximumInStepsOfTen)
+{
     struct Case {
         std::int64_t vheight;
         int viewHeight;
         std::int64_t maximum;
     };
     const std::vector<Case> cases = {
-        {900, 228, 67}, {228, 228, 0}, {237, 228, 0}, {238, 228, 1}, {100, 228, 0},
-        {400000, 255, 39974},  // past the 16-bit range: the whole page stays reachable
+        {900, 228, 67}, {228, 228, 0},        {237, 228, 0}, {238, 228, 1},
+        {100, 228, 0},  {400000, 255, 39974},  // past the 16-bit range: the whole page stays reachable
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vheight);
@@ -116,7 +144,8 @@ TEST(LayoutScroll, MaximumInStepsOfTen) {
     EXPECT_EQ(bandTop(67), 670);
 }
 
-TEST(LayoutPage, EmptyPage) {
+TEST(LayoutPage, EmptyPage)
+{
     const Drawing d = layoutPage(u"", LengthTable{}, ViewMeasures{});
     EXPECT_EQ(d.vheight, 10);
     EXPECT_EQ(d.canvasWidth, 405);
@@ -130,7 +159,8 @@ TEST(LayoutPage, EmptyPage) {
     EXPECT_EQ(store.vheight, 10);
 }
 
-TEST(LayoutVisual, StoresTheEstimate) {
+TEST(LayoutVisual, StoresTheEstimate)
+{
     docstore store;
     const auto page = pageOf({imageTag(u"a.bmp", u"880", u"10"), fontTag(u"12"), u"x", u"/font"});
     store.pagetext = page.text;
@@ -141,7 +171,8 @@ TEST(LayoutVisual, StoresTheEstimate) {
     EXPECT_EQ(d.ops.size(), 2u);
 }
 
-TEST(LayoutRobustness, HugeAndNegativeHeightsStayInRange) {
+TEST(LayoutRobustness, HugeAndNegativeHeightsStayInRange)
+{
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
     const std::u16string huge = u"9" + std::u16string(400, u'9');

@@ -15,11 +15,12 @@ using test::fontTag;
 using test::imageTag;
 using test::pageOf;
 
-TEST(LayoutElements, OnePerPictureAndTextElementWithItsSlotsAndOps) {
+TEST(LayoutElements, OnePerPictureAndTextElementWithItsSlotsAndOps)
+{
     // Canvas outer width 399, size 12: K = 48, so 100 one-byte characters make 3 lines.
     const std::u16string text(100, u'x');
-    const auto page = pageOf({alignTag(u'c'), imageTag(u"a.bmp", u"20", u"30"), fontTag(u"12"), text,
-                              u"/font", alignTag(u'q'), fontTag(u" 0"), u"/font"});
+    const auto page = pageOf({alignTag(u'c'), imageTag(u"a.bmp", u"20", u"30"), fontTag(u"12"),
+                              text, u"/font", alignTag(u'q'), fontTag(u" 0"), u"/font"});
     const Drawing d = layoutPage(page.text, page.lengths, ViewMeasures{399, 395, 255});
     ASSERT_EQ(d.elements.size(), 3u);
 
@@ -51,12 +52,13 @@ TEST(LayoutElements, OnePerPictureAndTextElementWithItsSlotsAndOps) {
     EXPECT_EQ(d.ops.size(), 5u);
 }
 
-TEST(LayoutElements, LineCapacity) {
+TEST(LayoutElements, LineCapacity)
+{
     // 405 / 8 = 50, minus 1; u = 6.667 divides as 7.
     EXPECT_EQ(lineCapacity(405, unitWidth(12)).bytes, 49);
     EXPECT_EQ(lineCapacity(405, unitWidth(10)).bytes, 56);
     EXPECT_TRUE(lineCapacity(405, unitWidth(0)).zeroUnit);
-    EXPECT_TRUE(lineCapacity(405, unitWidth(0.7)).zeroUnit);  // u = 0.47 rounds to 0
+    EXPECT_TRUE(lineCapacity(405, unitWidth(0.7)).zeroUnit);    // u = 0.47 rounds to 0
     const LineCapacity none = lineCapacity(10, unitWidth(12));  // 10 / 8 = 1, minus 1
     EXPECT_FALSE(none.zeroUnit);
     EXPECT_FALSE(none.usable());

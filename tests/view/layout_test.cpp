@@ -22,14 +22,16 @@ using test::Segments;
 constexpr ViewMeasures kNarrow{399, 395, 255};
 
 // The page lives only here: the drawing keeps its own copy of the text.
-Drawing lay(const Segments& segments, const ViewMeasures& measures = kNarrow) {
+Drawing lay(const Segments& segments, const ViewMeasures& measures = kNarrow)
+{
     const auto page = pageOf(segments);
     Drawing d = layoutPage(page.text, page.lengths, measures);
     ownText(d);
     return d;
 }
 
-std::vector<std::size_t> lineLengths(const Drawing& d) {
+std::vector<std::size_t> lineLengths(const Drawing& d)
+{
     std::vector<std::size_t> out;
     for (const auto& op : d.ops) {
         EXPECT_EQ(op.kind, DrawOp::Kind::Text);
@@ -44,7 +46,8 @@ struct CutCase {
     std::vector<std::size_t> lines;
 };
 
-TEST(LayoutLines, CutTwoCharactersShortOfTheCapacity) {
+TEST(LayoutLines, CutTwoCharactersShortOfTheCapacity)
+{
     const std::vector<CutCase> cases = {
         {"100 one-byte characters", std::u16string(100, u'a'), {46, 46, 8}},
         {"100 full-width characters", std::u16string(100, u'あ'), {22, 22, 22, 22, 12}},
@@ -67,14 +70,17 @@ TEST(LayoutLines, CutTwoCharactersShortOfTheCapacity) {
     }
 }
 
-TEST(LayoutLines, FractionalUnitWidthDividesRoundedAndPlacesExact) {
+TEST(LayoutLines, FractionalUnitWidthDividesRoundedAndPlacesExact)
+{
     // Size 10: u = 6.667, K = 399 / 7 - 1 = 56, so lines of 54 (not 56 as 399 / 6.667 gives).
     const Drawing d = lay({alignTag(u'l'), fontTag(u"10"), std::u16string(100, u'a'), u"/font"});
     ASSERT_EQ(lineLengths(d), (std::vector<std::size_t>{54, 46}));
-    for (const auto& op : d.ops) EXPECT_DOUBLE_EQ(op.x, 20.0 / 3);
+    for (const auto& op : d.ops)
+        EXPECT_DOUBLE_EQ(op.x, 20.0 / 3);
 }
 
-TEST(LayoutLines, LinesPastTheTextArePrintedEmpty) {
+TEST(LayoutLines, LinesPastTheTextArePrintedEmpty)
+{
     // Size 99 (u = 66) on a canvas 132 wide: K = 1, L = bytes + 1.
     constexpr ViewMeasures tiny{132, 128, 100};
     const Drawing small = lay({fontTag(u"99"), u"ab", u"/font"}, tiny);
@@ -94,7 +100,8 @@ TEST(LayoutLines, LinesPastTheTextArePrintedEmpty) {
     EXPECT_EQ(big.ops.back().y, 10 + 16.0 * 65534);
 }
 
-TEST(LayoutLines, FontTagAsLastSegmentPrintsOneEmptyLine) {
+TEST(LayoutLines, FontTagAsLastSegmentPrintsOneEmptyLine)
+{
     const Drawing d = lay({fontTag(u"12")});
     EXPECT_EQ(d.vheight, 36);
     ASSERT_EQ(d.ops.size(), 1u);
@@ -116,12 +123,11 @@ struct UnusableCase {
     double x;  // right-aligned, b = 0: innerWidth - u
 };
 
-TEST(LayoutLines, UnusableCapacityDrawsOneEmptyLine) {
+TEST(LayoutLines, UnusableCapacityDrawsOneEmptyLine)
+{
     const std::vector<UnusableCase> cases = {
-        {"size 00", u"00", kNarrow, 395},
-        {"blank size", u"  ", kNarrow, 395},
-        {"letters", u"xy", kNarrow, 395},
-        {"negative size", u"-9", kNarrow, 401},
+        {"size 00", u"00", kNarrow, 395},          {"blank size", u"  ", kNarrow, 395},
+        {"letters", u"xy", kNarrow, 395},          {"negative size", u"-9", kNarrow, 401},
         {"capacity 0", u"99", {100, 96, 100}, 30},
     };
     for (const auto& c : cases) {
@@ -138,7 +144,8 @@ TEST(LayoutLines, UnusableCapacityDrawsOneEmptyLine) {
     }
 }
 
-TEST(LayoutLines, ShortTagTakesItsSizeFromItselfOnly) {
+TEST(LayoutLines, ShortTagTakesItsSizeFromItselfOnly)
+{
     // The estimate reads characters 28 and 29 from the page text, here inside the run;
     // the drawing pass reads them from the tag, which has none.
     const std::u16string run = std::u16string(23, u'a') + u"12" + std::u16string(100, u'a');
@@ -155,22 +162,25 @@ struct AlignCase {
     double x;
 };
 
-TEST(LayoutAlignment, TextLinesUseTheCanvasInnerWidth) {
+TEST(LayoutAlignment, TextLinesUseTheCanvasInnerWidth)
+{
     const std::vector<AlignCase> cases = {
         {u"", u"12", u"abcdefghij", 0},
         {u"l", u"12", u"abcdefghij", 8},
-        {u"c", u"12", u"abcdefghij", 157},  // (395 - 80) / 2, toward zero
-        {u"r", u"12", u"abcdefghij", 307},  // 395 - 8 * 11
+        {u"c", u"12", u"abcdefghij", 157},   // (395 - 80) / 2, toward zero
+        {u"r", u"12", u"abcdefghij", 307},   // 395 - 8 * 11
         {u"c", u"12", u"あいうえお", 157},   // 10 bytes as well
-        {u"cx", u"12", u"abcdefghij", 157}, // an unknown letter keeps centre
+        {u"cx", u"12", u"abcdefghij", 157},  // an unknown letter keeps centre
         {u"r", u"08", std::u16string(75, u'a'), 395 - 16.0 / 3 * 76},
         {u"c", u"08", std::u16string(75, u'a'), -2},  // -5 / 2 truncated toward zero
         {u"c", u"08", std::u16string(76, u'a'), -5},  // -10.33 rounds to -10
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.tags.begin(), c.tags.end()) + " " + std::to_string(c.text.size()));
+        SCOPED_TRACE(std::string(c.tags.begin(), c.tags.end()) + " "
+                     + std::to_string(c.text.size()));
         Segments segments;
-        for (char16_t letter : c.tags) segments.push_back(alignTag(letter));
+        for (char16_t letter : c.tags)
+            segments.push_back(alignTag(letter));
         segments.insert(segments.end(), {fontTag(c.size), c.text, u"/font"});
         const Drawing d = lay(segments);
         ASSERT_EQ(d.ops.size(), 1u);
@@ -178,14 +188,16 @@ TEST(LayoutAlignment, TextLinesUseTheCanvasInnerWidth) {
     }
 }
 
-TEST(LayoutAlignment, PicturesUseTheViewInnerWidth) {
+TEST(LayoutAlignment, PicturesUseTheViewInnerWidth)
+{
     const std::vector<std::pair<std::u16string, double>> cases = {
         {u"", 0}, {u"l", 10}, {u"c", 150}, {u"r", 291}, {u"rp", 291},
     };
     for (const auto& [tags, x] : cases) {
         SCOPED_TRACE(std::string(tags.begin(), tags.end()));
         Segments segments;
-        for (char16_t letter : tags) segments.push_back(alignTag(letter));
+        for (char16_t letter : tags)
+            segments.push_back(alignTag(letter));
         segments.push_back(imageTag(u"a.bmp", u"20", u"100"));
         const Drawing d = lay(segments, ViewMeasures{});  // inner width 401
         ASSERT_EQ(d.ops.size(), 1u);
@@ -194,35 +206,39 @@ TEST(LayoutAlignment, PicturesUseTheViewInnerWidth) {
     }
 }
 
-TEST(LayoutAlignment, KeptAcrossElements) {
-    const Drawing d = lay({alignTag(u'c'), fontTag(u"12"), u"abcdefghij", u"/font", u"p al",
-                           u"p align=\"q\"", imageTag(u"a.bmp", u"20", u"99"), fontTag(u"12"),
-                           u"abcdefghij", u"/font"});
+TEST(LayoutAlignment, KeptAcrossElements)
+{
+    const Drawing d =
+        lay({alignTag(u'c'), fontTag(u"12"), u"abcdefghij", u"/font", u"p al", u"p align=\"q\"",
+             imageTag(u"a.bmp", u"20", u"99"), fontTag(u"12"), u"abcdefghij", u"/font"});
     ASSERT_EQ(d.ops.size(), 3u);
     EXPECT_EQ(d.ops[0].x, 157);
     EXPECT_EQ(d.ops[1].x, 148);  // (395 - 99) / 2
     EXPECT_EQ(d.ops[2].x, 157);
 }
 
-TEST(LayoutPictures, RoundedCopyAndUnroundedAdvance) {
-    const Drawing d = lay({imageTag(u"pics\\a.bmp", u"20.5", u"30.5"), imageTag(u"b.bmp", u"7", u"8"),
-                           fontTag(u"12"), u"x", u"/font"});
+TEST(LayoutPictures, RoundedCopyAndUnroundedAdvance)
+{
+    const Drawing d = lay({imageTag(u"pics\\a.bmp", u"20.5", u"30.5"),
+                           imageTag(u"b.bmp", u"7", u"8"), fontTag(u"12"), u"x", u"/font"});
     ASSERT_EQ(d.ops.size(), 3u);
     const DrawOp& a = d.ops[0];
     EXPECT_EQ(lineText(d, a), u"pics\\a.bmp");
     EXPECT_EQ(a.y, 10);
     EXPECT_EQ(a.w, 30);  // halves to even
     EXPECT_EQ(a.h, 20);
-    EXPECT_EQ(d.ops[1].y, 40);   // the pen at 40.5, rounded to even
-    EXPECT_EQ(d.ops[2].y, 57.5); // 40.5 + 7 + 10
+    EXPECT_EQ(d.ops[1].y, 40);    // the pen at 40.5, rounded to even
+    EXPECT_EQ(d.ops[2].y, 57.5);  // 40.5 + 7 + 10
 }
 
-TEST(LayoutPictures, MissingWordsAndQuotes) {
-    const Drawing d = lay({u"img src=\"a.bmp\" height=\"40", u"img src=\"c.bmp",
-                           u"img src=\"d.bmp\" width=\"5\"", u"img src=\"e.bmp\" height=\"\" width=\"7\""});
+TEST(LayoutPictures, MissingWordsAndQuotes)
+{
+    const Drawing d =
+        lay({u"img src=\"a.bmp\" height=\"40", u"img src=\"c.bmp", u"img src=\"d.bmp\" width=\"5\"",
+             u"img src=\"e.bmp\" height=\"\" width=\"7\""});
     ASSERT_EQ(d.ops.size(), 4u);
     EXPECT_EQ(lineText(d, d.ops[0]), u"a.bmp");
-    EXPECT_EQ(d.ops[0].h, 40);   // the value runs to the end of the tag
+    EXPECT_EQ(d.ops[0].h, 40);  // the value runs to the end of the tag
     EXPECT_EQ(d.ops[0].w, 0);
     EXPECT_EQ(lineText(d, d.ops[1]), u"c.bmp");
     EXPECT_EQ(d.ops[1].y, 60);
@@ -233,22 +249,27 @@ TEST(LayoutPictures, MissingWordsAndQuotes) {
     EXPECT_EQ(d.ops[3].y, 80);
 }
 
-TEST(LayoutSegments, KindsByTheirFirstFourCharacters) {
+TEST(LayoutSegments, KindsByTheirFirstFourCharacters)
+{
     // "img" needs its blank; a text run beginning with "font" is drawn as a font tag
     // whose text is the segment after it.
-    const Drawing d = lay({u"imgsrc=\"a\" height=\"5\"", u"Font", fontTag(u"12"), u"font text",
-                           u"/font"});
+    const Drawing d =
+        lay({u"imgsrc=\"a\" height=\"5\"", u"Font", fontTag(u"12"), u"font text", u"/font"});
     ASSERT_EQ(d.ops.size(), 2u);
     EXPECT_EQ(lineText(d, d.ops[0]), u"font text");
     EXPECT_EQ(lineText(d, d.ops[1]), u"");  // "font text" is too short for a size: one empty line
     EXPECT_EQ(d.ops[1].y, 36);
 }
 
-TEST(LayoutLines, EachLineNamesItsRunAndWhereItLiesInIt) {
+TEST(LayoutLines, EachLineNamesItsRunAndWhereItLiesInIt)
+{
     const std::u16string run(100, u'a');
     const Drawing d = lay({u"p align=\"c\"", fontTag(u"12"), run, u"/font", fontTag(u"12")});
     ASSERT_EQ(d.ops.size(), 4u);
-    struct Line { std::uint16_t slot, offset; std::uint32_t length; };
+    struct Line {
+        std::uint16_t slot, offset;
+        std::uint32_t length;
+    };
     const Line lines[] = {{3, 0, 46}, {3, 46, 46}, {3, 92, 8}, {6, 0, 0}};
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(d.ops[i].slot, lines[i].slot) << i;

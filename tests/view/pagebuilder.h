@@ -20,7 +20,8 @@ struct Page {
 
 // The segments joined, their lengths listed, then the closing marker's length
 // (0 leaves the sentinel out).
-inline Page pageOf(const Segments& segments, std::int16_t sentinel = 6) {
+inline Page pageOf(const Segments& segments, std::int16_t sentinel = 6)
+{
     Page page;
     std::size_t k = 1;
     for (const auto& s : segments) {
@@ -31,7 +32,8 @@ inline Page pageOf(const Segments& segments, std::int16_t sentinel = 6) {
     return page;
 }
 
-inline docstore documentOf(const Segments& segments) {
+inline docstore documentOf(const Segments& segments)
+{
     docstore store;
     std::size_t k = 1;
     for (const auto& s : segments) {
@@ -42,17 +44,22 @@ inline docstore documentOf(const Segments& segments) {
 }
 
 // A font tag with its size field at characters 28 and 29.
-inline std::u16string fontTag(std::u16string_view size) {
+inline std::u16string fontTag(std::u16string_view size)
+{
     return u"font color=\"#000000\" size=\"" + std::u16string(size) + u"\"";
 }
 
 // An alignment tag with its letter at character 10.
-inline std::u16string alignTag(char16_t letter) { return u"p align=\"" + std::u16string(1, letter) + u"\""; }
+inline std::u16string alignTag(char16_t letter)
+{
+    return u"p align=\"" + std::u16string(1, letter) + u"\"";
+}
 
 inline std::u16string imageTag(std::u16string_view name, std::u16string_view height,
-                               std::u16string_view width) {
-    return u"img src=\"" + std::u16string(name) + u"\" height=\"" + std::u16string(height) +
-           u"\" width=\"" + std::u16string(width) + u"\"";
+                               std::u16string_view width)
+{
+    return u"img src=\"" + std::u16string(name) + u"\" height=\"" + std::u16string(height)
+        + u"\" width=\"" + std::u16string(width) + u"\"";
 }
 
 }  // namespace redadar::test

@@ -72,15 +72,15 @@ std::optional<UsageError> applyOption(Arguments& a, const QString& name, const Q
         const int w = match.hasMatch() ? match.captured(1).toInt() : 0;
         const int h = match.hasMatch() ? match.captured(2).toInt() : 0;
         if (w < 1 || h < 1 || w > kMaxViewSide || h > kMaxViewSide)
-            return UsageError{"--view-inner needs WxH, each 1 to " + QString::number(kMaxViewSide) +
-                              " pixels, not \"" + value + "\""};
+            return UsageError{"--view-inner needs WxH, each 1 to " + QString::number(kMaxViewSide)
+                              + " pixels, not \"" + value + "\""};
         a.measures.innerWidth = w;
         a.measures.innerHeight = h;
     } else if (name == "--size") {
         const auto n = wholeNumber(value, 1, kMaxViewSide);
         if (!n)
-            return UsageError{"--size needs 1 to " + QString::number(kMaxViewSide) +
-                              " pixels, not \"" + value + "\""};
+            return UsageError{"--size needs 1 to " + QString::number(kMaxViewSide)
+                              + " pixels, not \"" + value + "\""};
         a.size = int(*n);
     } else if (name == "-o") {
         if (value.isEmpty())
@@ -113,7 +113,8 @@ QString usageText()
         "2 a usage error.\n");
 }
 
-std::variant<Arguments, HelpWanted, VersionWanted, UsageError> parseArguments(const QStringList& args)
+std::variant<Arguments, HelpWanted, VersionWanted, UsageError>
+parseArguments(const QStringList& args)
 {
     if (args.isEmpty())
         return UsageError{"no subcommand"};

@@ -31,7 +31,8 @@ struct UsageError {
     QString reason;
 };
 
-std::variant<Arguments, HelpWanted, VersionWanted, UsageError> parseArguments(const QStringList& args);
+std::variant<Arguments, HelpWanted, VersionWanted, UsageError>
+parseArguments(const QStringList& args);
 
 // The usage text, one line per subcommand.
 QString usageText();

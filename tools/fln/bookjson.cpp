@@ -29,9 +29,8 @@ QJsonObject pageJson(const redadar::docstore& store)
     QJsonArray lengths;
     for (const redadar::Segment& s : redadar::Segments(store.pagetext, store.pagelen))
         lengths.append(int(s.length));
-    return QJsonObject{{"pageno", store.pageno},
-                       {"pagetext", toQString(store.pagetext)},
-                       {"pagelen", lengths}};
+    return QJsonObject{
+        {"pageno", store.pageno}, {"pagetext", toQString(store.pagetext)}, {"pagelen", lengths}};
 }
 
 QJsonObject layoutJson(const redadar::view::Drawing& drawing,
@@ -41,16 +40,19 @@ QJsonObject layoutJson(const redadar::view::Drawing& drawing,
     QJsonArray ops;
     for (const DrawOp& op : drawing.ops) {
         if (op.kind == DrawOp::Kind::Text) {
-            ops.append(QJsonObject{
-                {"op", "text"}, {"x", op.x}, {"y", op.y}, {"text", toQString(redadar::view::lineText(drawing, op))}});
-        } else {
-            ops.append(QJsonObject{{"op", "image"},
+            ops.append(QJsonObject{{"op", "text"},
                                    {"x", op.x},
                                    {"y", op.y},
-                                   {"w", qint64(op.w)},
-                                   {"h", qint64(op.h)},
-                                   {"file", toQString(redadar::view::lineText(drawing, op))},
-                                   {"found", found(std::u16string(redadar::view::lineText(drawing, op)))}});
+                                   {"text", toQString(redadar::view::lineText(drawing, op))}});
+        } else {
+            ops.append(QJsonObject{
+                {"op", "image"},
+                {"x", op.x},
+                {"y", op.y},
+                {"w", qint64(op.w)},
+                {"h", qint64(op.h)},
+                {"file", toQString(redadar::view::lineText(drawing, op))},
+                {"found", found(std::u16string(redadar::view::lineText(drawing, op)))}});
         }
     }
     return QJsonObject{{"vheight", qint64(drawing.vheight)},

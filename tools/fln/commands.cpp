@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "bookjson.h"
-#include "exportcommands.h"
 #include "document/bookfile.h"
 #include "document/qtext.h"
+#include "exportcommands.h"
 #include "picturelookup.h"
 #include "problems.h"
 #include "view/canvas.h"
@@ -114,8 +114,7 @@ int thumbnail(redadar::docstore& store, const Arguments& a)
 {
     const QString& output = a.files.at(1);
     const QImage band = viewBand(store, 0, 0, redadar::view::ViewMeasures{});
-    const QImage small =
-        band.scaled(a.size, a.size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage small = band.scaled(a.size, a.size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (const int failed = writePng(small, output))
         return failed;
     print(QJsonObject{{"output", output}, {"width", small.width()}, {"height", small.height()}});

@@ -8,8 +8,8 @@
 
 #include "document/markup.h"
 #include "document/qtext.h"
-#include "view/picturefile.h"
 #include "view/layout.h"
+#include "view/picturefile.h"
 
 namespace fln {
 
@@ -24,7 +24,11 @@ class PageChecker {
 public:
     PageChecker(const BookSegments& book, int first, int close, PictureLookup& pictures,
                 std::vector<Problem>& out)
-        : book_(book), first_(first), close_(close), pictures_(pictures), out_(out)
+        : book_(book)
+        , first_(first)
+        , close_(close)
+        , pictures_(pictures)
+        , out_(out)
     {
         book_.pageLengths(first, close, lengths_);
         drawing_ = redadar::view::layoutPage(book_.pageText(first, close), lengths_, view_);
@@ -149,8 +153,8 @@ private:
 
 }  // namespace
 
-void findContentProblems(const BookSegments& book, int first, int close,
-                         PictureLookup& pictures, std::vector<Problem>& out)
+void findContentProblems(const BookSegments& book, int first, int close, PictureLookup& pictures,
+                         std::vector<Problem>& out)
 {
     PageChecker page(book, first, close, pictures, out);
     for (int n = first; n < close; ++n)

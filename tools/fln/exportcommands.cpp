@@ -22,8 +22,8 @@ namespace {
 
 bool write(const QByteArray& bytes)
 {
-    return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) ==
-           std::size_t(bytes.size());
+    return std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout)
+        == std::size_t(bytes.size());
 }
 
 // The page's printed lines, each followed by a line end; undecodable bytes as U+FFFD.

@@ -22,7 +22,9 @@ public:
         QSize size;  // of a found picture
     };
 
-    explicit PictureLookup(const QString& docdir) : finder_(docdir) {}
+    explicit PictureLookup(const QString& docdir)
+        : finder_(docdir)
+    {}
     const Answer& find(const std::u16string& name);
     int listings() const { return finder_.listings(); }
 

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <unordered_map>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "document/markup.h"
 #include "document/qtext.h"
@@ -47,7 +47,9 @@ std::optional<long long> pageMarkerNumber(std::u16string_view s)
 class Checker {
 public:
     Checker(const redadar::docstore& store, std::optional<std::vector<SegmentKind>> kinds)
-        : store_(store), book_(store, std::move(kinds)), pictures_(toQString(store.docdir))
+        : store_(store)
+        , book_(store, std::move(kinds))
+        , pictures_(toQString(store.docdir))
     {
         for (int n = 1; n <= book_.count(); ++n)
             segmentsOf_[book_.at(n)].push_back(n);
@@ -102,7 +104,8 @@ private:
             const int n = redadar::headSegment(field);
             const std::u16string_view s = book_.at(n);
             const std::u16string_view key = redadar::headPrefix(field);
-            if (!startsWith(s, key) || s.size() < redadar::shortestHeadSegment(field) || s.back() != u'"')
+            if (!startsWith(s, key) || s.size() < redadar::shortestHeadSegment(field)
+                || s.back() != u'"')
                 at(n, "head segment is not " + toQString(key) + "...\"");
         }
         const int end = redadar::kHeadSegments + 1;
@@ -141,8 +144,8 @@ private:
                 at(n, "text run outside a font element is never drawn");
             if (s.find(redadar::kPictureStart) != std::u16string_view::npos)
                 at(n, "text run holding \"img src\" makes the page taller");
-            if (s == redadar::kIndexOpening || s == redadar::kIndexClosing || pageMarkerNumber(s) ||
-                (startsWith(s, u"/") && pageMarkerNumber(s.substr(1))))
+            if (s == redadar::kIndexOpening || s == redadar::kIndexClosing || pageMarkerNumber(s)
+                || (startsWith(s, u"/") && pageMarkerNumber(s.substr(1))))
                 at(n, "text run is taken as a page marker");
         }
     }
@@ -175,12 +178,15 @@ private:
         if (opens.empty() || closes.empty())
             return std::nullopt;
         if (opens.size() > 1)
-            at(opens.front(), "\"" + toQString(opening) + "\" appears more than once; the last counts");
+            at(opens.front(),
+               "\"" + toQString(opening) + "\" appears more than once; the last counts");
         if (closes.size() > 1)
-            at(closes.front(), "\"" + toQString(closing) + "\" appears more than once; the last counts");
+            at(closes.front(),
+               "\"" + toQString(closing) + "\" appears more than once; the last counts");
         if (closes.back() < opens.back()) {
-            on(label, "\"" + toQString(closing) + "\" comes before \"" + toQString(opening) +
-                          "\"; the page shows empty");
+            on(label,
+               "\"" + toQString(closing) + "\" comes before \"" + toQString(opening)
+                   + "\"; the page shows empty");
             return std::nullopt;
         }
         return std::pair{opens.back(), closes.back()};
@@ -191,7 +197,9 @@ private:
         for (int n = 1; n <= book_.count(); ++n) {
             const auto number = pageMarkerNumber(book_.at(n));
             if (number && (*number < 1 || *number > pages))
-                at(n, toQString(redadar::pageOpening(*number)) + " lies beyond hpages and is never shown");
+                at(n,
+                   toQString(redadar::pageOpening(*number))
+                       + " lies beyond hpages and is never shown");
         }
     }
 };
@@ -200,7 +208,8 @@ private:
 
 BookSegments::BookSegments(const redadar::docstore& store,
                            std::optional<std::vector<SegmentKind>> kinds)
-    : store_(store), kinds_(std::move(kinds))
+    : store_(store)
+    , kinds_(std::move(kinds))
 {
     for (const redadar::Segment& s : redadar::Segments(store.doctext, store.doclen)) {
         start_.push_back(s.pos);

@@ -52,7 +52,7 @@ std::vector<Problem> findProblems(const redadar::docstore& store,
 
 // The problems of the content segments from first up to the page's closing marker,
 // segment close.
-void findContentProblems(const BookSegments& book, int first, int close,
-                         PictureLookup& pictures, std::vector<Problem>& out);
+void findContentProblems(const BookSegments& book, int first, int close, PictureLookup& pictures,
+                         std::vector<Problem>& out);
 
 }  // namespace fln

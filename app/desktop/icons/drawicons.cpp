@@ -69,8 +69,9 @@ QImage draw(int s)
         page.lineTo(outer, pageBottom + (lift ? lift : 0));
         page.closeSubpath();
         if (small) {
-            const QRect r = side == 0 ? QRect(outer, pageTop, gutter - outer, pageBottom - pageTop)
-                                      : QRect(gutter, pageTop, outer - gutter, pageBottom - pageTop);
+            const QRect r = side == 0
+                ? QRect(outer, pageTop, gutter - outer, pageBottom - pageTop)
+                : QRect(gutter, pageTop, outer - gutter, pageBottom - pageTop);
             p.fillRect(r, kInk);
             p.fillRect(r.adjusted(side == 0 ? 1 : 0, 1, side == 0 ? 0 : -1, -1), kPage);
         } else {
@@ -87,8 +88,9 @@ QImage draw(int s)
     // The fold: a shaded strip on each side of the gutter.
     const int fold = std::max(1, px(s / 40.0));
     if (!small) {
-        p.fillRect(QRect(gutter - fold, pageTop + outline, 2 * fold, pageBottom - pageTop - outline),
-                   kPageShade);
+        p.fillRect(
+            QRect(gutter - fold, pageTop + outline, 2 * fold, pageBottom - pageTop - outline),
+            kPageShade);
         p.fillRect(QRect(gutter - outline / 2, pageTop, outline, pageBottom - pageTop + 1), kInk);
     } else {
         p.fillRect(QRect(gutter, pageTop, 1, pageBottom - pageTop), kInk);
@@ -109,7 +111,8 @@ QImage draw(int s)
         // A short last line of a paragraph now and then.
         const bool shortLine = line % 4 == 3;
         const int leftEnd = shortLine ? leftFrom + (leftTo - leftFrom) * 3 / 5 : leftTo;
-        p.fillRect(QRect(leftFrom, y + (small ? 0 : lift / 2), leftEnd - leftFrom, lineHeight), kText);
+        p.fillRect(QRect(leftFrom, y + (small ? 0 : lift / 2), leftEnd - leftFrom, lineHeight),
+                   kText);
     }
 
     // The right page: a picture over a few lines; at 16 pixels only lines.
@@ -122,7 +125,8 @@ QImage draw(int s)
         hill.moveTo(picture.left(), picture.bottom() + 1);
         hill.lineTo(picture.left(), picture.top() + picture.height() * 0.6);
         hill.quadTo(picture.left() + picture.width() * 0.35, picture.top() + picture.height() * 0.2,
-                    picture.left() + picture.width() * 0.7, picture.top() + picture.height() * 0.55);
+                    picture.left() + picture.width() * 0.7,
+                    picture.top() + picture.height() * 0.55);
         hill.lineTo(picture.right() + 1, picture.top() + picture.height() * 0.45);
         hill.lineTo(picture.right() + 1, picture.bottom() + 1);
         hill.closeSubpath();
@@ -134,14 +138,16 @@ QImage draw(int s)
         if (s >= 48) {
             const double sun = picture.height() / 6.0;
             p.setBrush(QColor(0xFF, 0xF0, 0x80));
-            p.drawEllipse(QPointF(picture.right() - sun * 1.8, picture.top() + sun * 1.8), sun, sun);
+            p.drawEllipse(QPointF(picture.right() - sun * 1.8, picture.top() + sun * 1.8), sun,
+                          sun);
         }
         p.setClipping(false);
         p.setRenderHint(QPainter::Antialiasing, !small);
         textFrom = pictureBottom + std::max(1, pitch - lineHeight);
     }
     for (int y = textFrom; y + lineHeight <= textBottom; y += pitch)
-        p.fillRect(QRect(rightFrom, y + (small ? 0 : lift / 2), rightTo - rightFrom, lineHeight), kText);
+        p.fillRect(QRect(rightFrom, y + (small ? 0 : lift / 2), rightTo - rightFrom, lineHeight),
+                   kText);
     return image;
 }
 

@@ -31,11 +31,11 @@ struct Block {
     // Text: the run the element prints, whole, since a reflowing reader has no line cuts
     // to lose a tail in; empty when its size gives the page no line to print it on.
     std::u16string text;
-    double size = 0;                     // text: the point size the tag gives
-    std::optional<std::uint32_t> colour; // text: 0xRRGGBB when the tag names one
-    bool lined = true;                   // text: false when the page prints it on no line
-    std::u16string name;                 // picture: the file name as written
-    std::int64_t width = 0;              // picture: the size the page copies
+    double size = 0;                      // text: the point size the tag gives
+    std::optional<std::uint32_t> colour;  // text: 0xRRGGBB when the tag names one
+    bool lined = true;                    // text: false when the page prints it on no line
+    std::u16string name;                  // picture: the file name as written
+    std::int64_t width = 0;               // picture: the size the page copies
     std::int64_t height = 0;
 };
 

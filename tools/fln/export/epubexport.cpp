@@ -13,9 +13,9 @@
 #include <string>
 
 #include "bookpages.h"
-#include "documents.h"
 #include "document/fileformat.h"
 #include "document/qtext.h"
+#include "documents.h"
 #include "headmetadata.h"
 #include "picturefiles.h"
 #include "stylesheet.h"
@@ -47,19 +47,23 @@ QString pageFile(std::int32_t n)
 void noteReplaced(std::vector<Warning>& warnings, const QString& where, const Replaced& r)
 {
     if (r.undecodable > 0)
-        warnings.push_back({where, QStringLiteral("bytes that are not Shift-JIS, shown as U+FFFD: %1")
-                                       .arg(r.undecodable)});
+        warnings.push_back({where,
+                            QStringLiteral("bytes that are not Shift-JIS, shown as U+FFFD: %1")
+                                .arg(r.undecodable)});
     if (r.control > 0)
-        warnings.push_back({where, QStringLiteral("control characters XML does not allow, shown as U+FFFD: %1")
-                                       .arg(r.control)});
+        warnings.push_back(
+            {where,
+             QStringLiteral("control characters XML does not allow, shown as U+FFFD: %1")
+                 .arg(r.control)});
 }
 
 class Exporter {
 public:
     Exporter(redadar::docstore& store, const BookSource& source)
-        : store_(store), source_(source), pictures_(redadar::toQString(store.docdir))
-    {
-    }
+        : store_(store)
+        , source_(source)
+        , pictures_(redadar::toQString(store.docdir))
+    {}
 
     ExportOutcome run(const QString& out)
     {
@@ -70,11 +74,11 @@ public:
 
         const BookPages pages = numberedPages(store_);
         for (const auto& [first, last] : pages.unmarked)
-            warn("head", first == last
-                             ? QStringLiteral("page %1 has no markers and is left out").arg(first)
-                             : QStringLiteral("pages %1 to %2 have no markers and are left out")
-                                   .arg(first)
-                                   .arg(last));
+            warn("head",
+                 first == last ? QStringLiteral("page %1 has no markers and is left out").arg(first)
+                               : QStringLiteral("pages %1 to %2 have no markers and are left out")
+                                     .arg(first)
+                                     .arg(last));
         std::vector<NavEntry> nav;
         std::vector<std::int32_t> numbers = {0};
         numbers.insert(numbers.end(), pages.numbers.begin(), pages.numbers.end());
@@ -118,7 +122,10 @@ private:
     std::vector<std::pair<QString, QString>> documents_;  // file name, text
     ExportOutcome outcome_;
 
-    void warn(const QString& where, const QString& what) { outcome_.warnings.push_back({where, what}); }
+    void warn(const QString& where, const QString& what)
+    {
+        outcome_.warnings.push_back({where, what});
+    }
 
     QString page(std::int32_t n)
     {
@@ -131,16 +138,17 @@ private:
                 const QString classes = styles_.classesOf(block);
                 // An element with nothing to print still takes its line on the page.
                 const QString text = xmlText(block.text, replaced);
-                body += (classes.isEmpty() ? QString("<p>") : "<p class=\"" + classes + "\">") +
-                        (text.isEmpty() ? "<br/>" : text) + "</p>\n";
+                body += (classes.isEmpty() ? QString("<p>") : "<p class=\"" + classes + "\">")
+                    + (text.isEmpty() ? "<br/>" : text) + "</p>\n";
             } else if (block.width > 0 && block.height > 0) {  // no area: nothing shows
                 body += picture(block, where);
             }
         }
         if (content.unshownCharacters > 0)
-            warn(where, QStringLiteral("text of font elements whose size gives no line, left out as "
-                                       "the page shows none: %1 characters")
-                            .arg(content.unshownCharacters));
+            warn(where,
+                 QStringLiteral("text of font elements whose size gives no line, left out as "
+                                "the page shows none: %1 characters")
+                     .arg(content.unshownCharacters));
         noteReplaced(outcome_.warnings, where, replaced);
         return xhtmlDocument(pageTitle(n), body);
     }
@@ -150,18 +158,21 @@ private:
         const PictureFiles::Answer answer = pictures_.cut(block.name, block.width, block.height);
         Replaced ignored;
         if (answer.verdict == PictureFiles::Verdict::Missing) {
-            warn(where, "picture not found: " + redadar::toQString(withoutEscapes(block.name, ignored)));
+            warn(where,
+                 "picture not found: " + redadar::toQString(withoutEscapes(block.name, ignored)));
             return {};
         }
         if (answer.verdict == PictureFiles::Verdict::Unreadable) {
-            warn(where, "picture cannot be read: " + redadar::toQString(withoutEscapes(block.name, ignored)));
+            warn(where,
+                 "picture cannot be read: "
+                     + redadar::toQString(withoutEscapes(block.name, ignored)));
             return {};
         }
         const QString classes = styles_.classesOf(block);
-        return "<div class=\"picture" + (classes.isEmpty() ? QString() : " " + classes) +
-               "\"><img src=\"" + answer.picture->href + "\" width=\"" +
-               QString::number(answer.picture->width) + "\" height=\"" +
-               QString::number(answer.picture->height) + "\" alt=\"\"/></div>\n";
+        return "<div class=\"picture" + (classes.isEmpty() ? QString() : " " + classes)
+            + "\"><img src=\"" + answer.picture->href + "\" width=\""
+            + QString::number(answer.picture->width) + "\" height=\""
+            + QString::number(answer.picture->height) + "\" alt=\"\"/></div>\n";
     }
 
     QString bookTitle(Replaced& head)
@@ -170,7 +181,8 @@ private:
             return xmlText(store_.htitle, head);
         // The package needs a title: the file's name stands in, without its extension.
         const QFileInfo file(source_.fileName);
-        const QString name = file.completeBaseName().isEmpty() ? file.fileName() : file.completeBaseName();
+        const QString name =
+            file.completeBaseName().isEmpty() ? file.fileName() : file.completeBaseName();
         Replaced ignored;
         return xmlText(name.toStdU16String(), ignored);
     }
@@ -202,7 +214,8 @@ private:
             items.push_back({QString(name).chopped(6), name, kXhtml, {}, true});
         int k = 0;
         for (const PictureFiles::Picture& picture : pictures_.pictures())
-            items.push_back({QStringLiteral("picture-%1").arg(++k), picture.href, "image/png", {}, false});
+            items.push_back(
+                {QStringLiteral("picture-%1").arg(++k), picture.href, "image/png", {}, false});
         return items;
     }
 };

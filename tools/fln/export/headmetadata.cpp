@@ -53,7 +53,8 @@ std::optional<QString> calendarDate(std::u16string_view hdate)
 
 QString bookIdentifier(const QByteArray& bookBytes)
 {
-    return "urn:uuid:" + QUuid::createUuidV5(kBookNamespace, bookBytes).toString(QUuid::WithoutBraces);
+    return "urn:uuid:"
+        + QUuid::createUuidV5(kBookNamespace, bookBytes).toString(QUuid::WithoutBraces);
 }
 
 }  // namespace fln::epub

@@ -6,10 +6,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <tuple>
-#include <deque>
 
 #include "view/picturefile.h"
 
@@ -32,7 +32,9 @@ public:
         const Picture* picture = nullptr;  // when found
     };
 
-    explicit PictureFiles(const QString& docdir) : finder_(docdir) {}
+    explicit PictureFiles(const QString& docdir)
+        : finder_(docdir)
+    {}
     // Looked up inside the book's folder only, as the page does. width and height > 0.
     Answer cut(const std::u16string& name, std::int64_t width, std::int64_t height);
     const std::deque<Picture>& pictures() const { return pictures_; }

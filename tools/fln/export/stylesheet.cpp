@@ -66,21 +66,20 @@ QString StyleSheet::classesOf(const Block& block)
 
 QString StyleSheet::css() const
 {
-    QString css = QStringLiteral(
-        "p {\n  margin: 0 0 0.625rem 0;\n  white-space: pre-wrap;\n}\n"
-        "div.picture {\n  margin: 0 0 0.625rem 0;\n}\n"
-        "div.picture img {\n  max-width: 100%;\n  height: auto;\n}\n"
-        ".al {\n  text-align: left;\n}\n"
-        ".ac {\n  text-align: center;\n}\n"
-        ".ar {\n  text-align: right;\n}\n"
-        "p.al {\n  padding-left: 0.5em;\n}\n"
-        "p.ar {\n  padding-right: 0.5em;\n}\n"
-        "div.picture.al {\n  padding-left: 10px;\n}\n"
-        "div.picture.ar {\n  padding-right: 10px;\n}\n");
+    QString css = QStringLiteral("p {\n  margin: 0 0 0.625rem 0;\n  white-space: pre-wrap;\n}\n"
+                                 "div.picture {\n  margin: 0 0 0.625rem 0;\n}\n"
+                                 "div.picture img {\n  max-width: 100%;\n  height: auto;\n}\n"
+                                 ".al {\n  text-align: left;\n}\n"
+                                 ".ac {\n  text-align: center;\n}\n"
+                                 ".ar {\n  text-align: right;\n}\n"
+                                 "p.al {\n  padding-left: 0.5em;\n}\n"
+                                 "p.ar {\n  padding-right: 0.5em;\n}\n"
+                                 "div.picture.al {\n  padding-left: 10px;\n}\n"
+                                 "div.picture.ar {\n  padding-right: 10px;\n}\n");
     for (const double size : sizes_) {
         const double em = std::round(size / kBaseSize * 10000) / 10000;
-        css += "." + sizeClass(size) + " {\n  font-size: " + QString::number(em, 'g', 8) +
-               "em;\n}\n";
+        css +=
+            "." + sizeClass(size) + " {\n  font-size: " + QString::number(em, 'g', 8) + "em;\n}\n";
     }
     for (const std::uint32_t rgb : colours_)
         css += ".k" + colourText(rgb) + " {\n  color: #" + colourText(rgb) + ";\n}\n";

@@ -14,8 +14,8 @@ constexpr char16_t kReplacement = u'\uFFFD';
 // The codec makes no surrogate pairs (code page 932 has nothing outside the BMP).
 bool xmlForbids(char16_t c)
 {
-    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') ||
-           (c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF;
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0xD800 && c <= 0xDFFF)
+        || c == 0xFFFE || c == 0xFFFF;
 }
 
 }  // namespace

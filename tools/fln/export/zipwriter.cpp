@@ -8,7 +8,8 @@
 
 namespace fln::epub {
 
-ZipWriter::ZipWriter(const QString& path, std::time_t stamp) : stamp_(stamp)
+ZipWriter::ZipWriter(const QString& path, std::time_t stamp)
+    : stamp_(stamp)
 {
     int code = 0;
     // Truncate: whatever lies at the path now is replaced only at a successful close.
@@ -39,8 +40,8 @@ bool ZipWriter::add(const QString& name, QByteArray data, bool stored)
         return false;
     held_.push_back(std::move(data));
     const QByteArray& bytes = held_.back();
-    zip_source_t* source = zip_source_buffer(archive_, bytes.constData(),
-                                             zip_uint64_t(bytes.size()), 0);
+    zip_source_t* source =
+        zip_source_buffer(archive_, bytes.constData(), zip_uint64_t(bytes.size()), 0);
     if (!source)
         return fail(name);
     const zip_int64_t index =
@@ -50,8 +51,8 @@ bool ZipWriter::add(const QString& name, QByteArray data, bool stored)
         return fail(name);
     }
     const auto entry = zip_uint64_t(index);
-    if (zip_set_file_compression(archive_, entry, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0 ||
-        zip_file_set_mtime(archive_, entry, stamp_, 0) != 0)
+    if (zip_set_file_compression(archive_, entry, stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0
+        || zip_file_set_mtime(archive_, entry, stamp_, 0) != 0)
         return fail(name);
     return true;
 }
