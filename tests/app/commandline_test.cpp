@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "app/commandline.h"
+#include "tests/support/process.h"
 
 namespace redadar::app {
 namespace {
+
+using ProgramRun = redadar::test::ProcessRun;
 
 using Outcome = CommandLine::Outcome;
 
@@ -48,33 +51,15 @@ TEST(CommandLine, ReadsOneBookOrOneRequest)
     }
 }
 
-struct ProgramRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // The real program, on a platform that has no display to reach: whatever it answers
 // without a window, it must answer before it needs one.
 ProgramRun runWithoutDisplay(const QStringList& arguments)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(REDADAR_PATH), arguments);
-    ProgramRun run;
-    if (!process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return redadar::test::runProcess(QStringLiteral(REDADAR_PATH), arguments, environment, 30000);
 }
 
 TEST(CommandLine, AnswersWithoutAWindow)

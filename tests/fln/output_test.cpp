@@ -12,17 +12,12 @@ using namespace redadar::test;
 
 namespace {
 
-struct ShellRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ShellRun = ProcessRun;
 
 // One shell line with $FLN standing for the tool, so that redirections and pipes are
 // the shell's own; env adds to (or, with an empty value, removes from) the environment.
 ShellRun shell(const QString& line, const QList<std::pair<QString, QString>>& env = {})
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("FLN", QStringLiteral(FLN_PATH));
     for (const auto& [name, value] : env) {
@@ -31,18 +26,7 @@ ShellRun shell(const QString& line, const QList<std::pair<QString, QString>>& en
         else
             environment.insert(name, value);
     }
-    process.setProcessEnvironment(environment);
-    process.start("bash", {"-c", line});
-    ShellRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runProcess("bash", {"-c", line}, environment);
 }
 
 const QString sample = samplePath("sample.fln");

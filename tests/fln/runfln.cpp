@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QJsonDocument>
-#include <QProcess>
 
 namespace redadar::test {
 
@@ -15,17 +14,8 @@ QJsonObject FlnRun::json() const
 
 FlnRun runFln(const QStringList& args)
 {
-    QProcess process;
-    process.start(QStringLiteral(FLN_PATH), args);
     FlnRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
+    static_cast<ProcessRun&>(run) = runProcess(QStringLiteral(FLN_PATH), args);
     return run;
 }
 

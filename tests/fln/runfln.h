@@ -7,15 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/process.h"
 #include "tests/support/testfiles.h"
 
 namespace redadar::test {
 
 // What one run of the fln program gave back.
-struct FlnRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
+struct FlnRun : ProcessRun {
     QJsonObject json() const;  // stdout parsed; empty when it is no JSON object
 };
 
