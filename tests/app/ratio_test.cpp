@@ -18,37 +18,13 @@
 #include "app/picturestrip.h"
 #include "app/pictureview.h"
 #include "document/qtext.h"
+#include "tests/support/imagecheck.h"
 #include "view/canvas.h"
 #include "view/layout.h"
 #include "windowtest.h"
 
 namespace redadar::test {
 namespace {
-
-constexpr QRgb kWhite = 0xFFFFFFFF;
-
-QRect inkBounds(const QImage& image)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != kWhite)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
-// 2 x 2 blocks at even positions whose pixels differ: none in a doubled picture.
-int mixedBlocks(const QImage& image)
-{
-    int mixed = 0;
-    for (int y = 0; y + 1 < image.height(); y += 2)
-        for (int x = 0; x + 1 < image.width(); x += 2) {
-            const QRgb p = image.pixel(x, y);
-            mixed += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p
-                || image.pixel(x + 1, y + 1) != p;
-        }
-    return mixed;
-}
 
 class RatioTest : public WindowTest {
 protected:

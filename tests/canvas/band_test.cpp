@@ -5,6 +5,7 @@
 #include <QColor>
 
 #include "pictures.h"
+#include "tests/support/imagecheck.h"
 #include "view/canvas.h"
 
 using namespace redadar::test;
@@ -12,25 +13,12 @@ using namespace redadar::view;
 
 namespace {
 
-constexpr QRgb kWhite = 0xFFFFFFFF;
-
 QImage band(const PageCanvas& canvas, std::int64_t top, int width = 401, int height = 255)
 {
     QImage target(width, height, QImage::Format_RGB32);
     target.fill(Qt::black);  // whatever the view held before
     canvas.paintBand(target, top);
     return target;
-}
-
-// The smallest rectangle holding every pixel that is not white.
-QRect inkBounds(const QImage& image)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != kWhite)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
 }
 
 int darkest(const QImage& image)

@@ -7,14 +7,13 @@
 #include <set>
 
 #include "pictures.h"
+#include "tests/support/imagecheck.h"
 #include "view/canvas.h"
 
 using namespace redadar::test;
 using namespace redadar::view;
 
 namespace {
-
-constexpr QRgb kWhite = 0xFFFFFFFF;
 
 // A band of a view w x h logical pixels at a device pixel ratio.
 QImage bandAt(const PageCanvas& canvas, std::int64_t top, qreal dpr, int w = 401, int h = 255)
@@ -24,30 +23,6 @@ QImage bandAt(const PageCanvas& canvas, std::int64_t top, qreal dpr, int w = 401
     target.fill(Qt::black);  // whatever the view held before
     canvas.paintBand(target, top);
     return target;
-}
-
-QRect inkBounds(const QImage& image)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != kWhite)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
-// 2 x 2 blocks at even positions whose four pixels are not all the same: none in a
-// picture painted at one pixel per logical pixel and then doubled.
-int mixedBlocks(const QImage& image)
-{
-    int mixed = 0;
-    for (int y = 0; y + 1 < image.height(); y += 2)
-        for (int x = 0; x + 1 < image.width(); x += 2) {
-            const QRgb p = image.pixel(x, y);
-            mixed += image.pixel(x + 1, y) != p || image.pixel(x, y + 1) != p
-                || image.pixel(x + 1, y + 1) != p;
-        }
-    return mixed;
 }
 
 class RatioBand : public ::testing::Test {
