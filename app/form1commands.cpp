@@ -123,9 +123,8 @@ bool Form1::askFileName(CommonDialog::Mode mode)
 void Form1::goindex()
 {
     view::goindex(store_);
-    Picture3.dropDrawing();  // its text was the page store's
     showStatus(Text2, QStringLiteral("目次"));
-    visual();
+    visual();  // drops the drawing whose text was the old page's before anything paints
 }
 
 void Form1::gopage(view::Turn turn)

@@ -256,11 +256,6 @@ SaveCalls systemSaveCalls()
     return SaveCalls{::write, ::fsync, ::close, true, nullptr};
 }
 
-const SaveCalls& saveCalls()
-{
-    return current();
-}
-
 SaveCalls setSaveCalls(const SaveCalls& calls)
 {
     const SaveCalls previous = current();

@@ -19,8 +19,7 @@ struct SaveCalls {
     void (*beforeRename)();     // null, or called just before the final rename
 };
 
-// The calls in use; setSaveCalls returns the ones it replaced.
-const SaveCalls& saveCalls();
+// Replaces the calls in use, returning the ones it replaced.
 SaveCalls setSaveCalls(const SaveCalls& calls);
 SaveCalls systemSaveCalls();
 

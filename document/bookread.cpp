@@ -463,21 +463,16 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     if (::fstat(file.fd(), &after) != 0 || !sameFile(before, after))
         return Refusal("読んでいる間にファイルが変わりました");
 
-    LengthTable lengths{};
     const std::vector<SegmentSpan>& spans = scanner.spans();
-    for (std::size_t k = 0; k < spans.size(); ++k)
-        lengths[k + 1] = static_cast<std::int16_t>(spans[k].length);
+    const LengthTable lengths = lengthsOf(spans);
     if (auto r = checkHead(lengths))
         return r;
 
     store.doctext = gatherSegments(spans, pieces, region);
     store.doclen = lengths;
     readHead(store);
-    if (tags) {
-        tags->clear();
-        for (const SegmentSpan& s : spans)
-            tags->push_back(s.tag);
-    }
+    if (tags)
+        *tags = tagsOf(spans);
     return std::nullopt;
 }
 

@@ -14,25 +14,15 @@
 
 namespace redadar {
 
-namespace {
-
-void fillLengths(const std::vector<SegmentSpan>& spans, LengthTable& lengths)
-{
-    lengths.fill(0);
-    for (std::size_t k = 0; k < spans.size(); ++k)
-        lengths[k + 1] = static_cast<std::int16_t>(spans[k].length);
-}
-
-}  // namespace
-
 std::optional<Refusal> scanSegments(std::u16string T, ScanResult& out, const ScanProgress& progress)
 {
     const std::int64_t L = static_cast<std::int64_t>(T.size());
     SegmentScanner scanner;
     ProgressSteps steps(progress, L);
-    // The scan runs to the end for the sake of the progress display.
+    // The scan runs to the end for the sake of the progress display; with no display
+    // the text is fed whole.
     for (std::int64_t i = 0; i < L;) {
-        const std::int64_t to = std::min(L, std::max(i + 1, steps.next()));
+        const std::int64_t to = progress ? std::min(L, std::max(i + 1, steps.next())) : L;
         if (auto r =
                 scanner.feed(std::u16string_view(T).substr(std::size_t(i), std::size_t(to - i))))
             return r;
@@ -42,10 +32,8 @@ std::optional<Refusal> scanSegments(std::u16string T, ScanResult& out, const Sca
     if (auto r = scanner.finish())
         return r;
     const std::vector<SegmentSpan>& spans = scanner.spans();
-    fillLengths(spans, out.doclen);
-    out.tags.clear();
-    for (const SegmentSpan& s : spans)
-        out.tags.push_back(s.tag);
+    out.doclen = lengthsOf(spans);
+    out.tags = tagsOf(spans);
     if (spansInOrder(spans)) {
         char16_t* t = T.data();
         std::int64_t w = 0;

@@ -106,6 +106,23 @@ std::optional<Refusal> SegmentScanner::finish()
     return std::nullopt;
 }
 
+LengthTable lengthsOf(const std::vector<SegmentSpan>& spans)
+{
+    LengthTable lengths{};
+    for (std::size_t k = 0; k < spans.size(); ++k)
+        lengths[k + 1] = static_cast<std::int16_t>(spans[k].length);
+    return lengths;
+}
+
+std::vector<bool> tagsOf(const std::vector<SegmentSpan>& spans)
+{
+    std::vector<bool> tags;
+    tags.reserve(spans.size());
+    for (const SegmentSpan& s : spans)
+        tags.push_back(s.tag);
+    return tags;
+}
+
 bool spansInOrder(const std::vector<SegmentSpan>& spans)
 {
     std::int64_t end = 0;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "docstore.h"
+
 namespace redadar {
 
 // A reason why a text or file is outside the format, short and in Japanese.
@@ -35,7 +37,6 @@ public:
 
     std::int64_t scanned() const { return position_; }
     const std::vector<SegmentSpan>& spans() const { return spans_; }
-    std::vector<SegmentSpan>& spans() { return spans_; }
 
 private:
     std::optional<Refusal> store(std::int64_t from, std::int64_t length, bool tag);
@@ -52,5 +53,11 @@ private:
 // Whether every span starts at or after the end of the one before, as in any book whose
 // text runs hold no ">": then the segments lie in the joined text in their own order.
 bool spansInOrder(const std::vector<SegmentSpan>& spans);
+
+// The length table of a scanned list.
+LengthTable lengthsOf(const std::vector<SegmentSpan>& spans);
+
+// Per listed segment, whether it was a tag's inside (true) or a text run.
+std::vector<bool> tagsOf(const std::vector<SegmentSpan>& spans);
 
 }  // namespace redadar

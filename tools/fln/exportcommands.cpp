@@ -57,10 +57,9 @@ int textCommand(redadar::docstore& store, const Arguments& a)
             written = written && write(("\f" + page).toUtf8());
         }
     }
-    if (!written || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "fln: standard output: cannot be written\n");
+    // A failed write is reported once, by the check of standard output when fln ends.
+    if (!written)
         return 1;
-    }
     if (replaced.undecodable > 0)
         std::fprintf(stderr, "fln: %s: bytes that are not Shift-JIS, shown as U+FFFD: %lld\n",
                      a.files.front().toLocal8Bit().constData(), (long long)replaced.undecodable);
@@ -94,11 +93,7 @@ int exportCommand(redadar::docstore& store, const Arguments& a)
                              {"documents", outcome.documents},
                              {"pictures", outcome.pictures},
                              {"warnings", warnings}};
-    if (!write(QJsonDocument(report).toJson(QJsonDocument::Indented)) || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "fln: standard output: cannot be written\n");
-        return 1;
-    }
-    return 0;
+    return write(QJsonDocument(report).toJson(QJsonDocument::Indented)) ? 0 : 1;
 }
 
 }  // namespace fln

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "document/markup.h"
+#include "document/segments.h"
 #include "fonttag.h"
 #include "view/pageselect.h"
 
@@ -25,11 +26,6 @@ std::optional<std::int32_t> openingMarker(std::u16string_view segment)
     return std::int32_t(*n);
 }
 
-std::u16string_view run(std::u16string_view text, std::size_t pos, std::size_t len)
-{
-    return pos < text.size() ? text.substr(pos, len) : std::u16string_view();
-}
-
 }  // namespace
 
 BookPages numberedPages(const redadar::docstore& store)
@@ -40,15 +36,9 @@ BookPages numberedPages(const redadar::docstore& store)
         count > 0 ? std::int64_t(std::min<double>(std::ceil(count), kMostPage)) : 0;
 
     std::vector<std::int32_t> marked;
-    const std::u16string_view all = store.doctext;
-    std::size_t pos = 0;
-    const int segments = redadar::segmentCount(store.doclen);
-    for (int k = 1; k <= segments; ++k) {
-        const auto len = std::size_t(store.doclen[std::size_t(k)]);
-        if (const auto n = openingMarker(run(all, pos, len)); n && *n <= reachable)
+    for (const redadar::Segment& s : redadar::Segments(store.doctext, store.doclen))
+        if (const auto n = openingMarker(s.text); n && *n <= reachable)
             marked.push_back(*n);
-        pos += len;
-    }
     std::sort(marked.begin(), marked.end());
     marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
 
@@ -87,8 +77,10 @@ PageContent pageContent(redadar::docstore& store, std::int32_t n)
             block.kind = Block::Kind::Text;
             block.size = element.size;
             block.lined = element.lined;
-            block.colour = fontColour(run(page, element.tagPos, element.tagLen));
-            const std::u16string_view text = run(page, element.textPos, element.textLen);
+            block.colour = fontColour(
+                redadar::textRun(page, std::int64_t(element.tagPos), std::int64_t(element.tagLen)));
+            const std::u16string_view text = redadar::textRun(page, std::int64_t(element.textPos),
+                                                              std::int64_t(element.textLen));
             if (element.lined)
                 block.text = std::u16string(text);
             else
