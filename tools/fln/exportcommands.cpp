@@ -60,6 +60,7 @@ int textCommand(redadar::docstore& store, const Arguments& a)
     // A failed write is reported once, by the check of standard output when fln ends.
     if (!written)
         return 1;
+    std::fflush(stdout);  // the text before its warnings, where both go to one place
     if (replaced.undecodable > 0)
         std::fprintf(stderr, "fln: %s: bytes that are not Shift-JIS, shown as U+FFFD: %lld\n",
                      a.files.front().toLocal8Bit().constData(), (long long)replaced.undecodable);
