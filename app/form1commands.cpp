@@ -153,7 +153,7 @@ void Form1::visual()
 {
     // One drawing at a time: the old one goes before the new one is made.
     Picture3.dropDrawing();
-    view::Drawing drawing = view::visual(store_, measures());
+    view::Drawing drawing = view::visual(store_, measures(), view::TextOps::Deferred);
     // Lowering the maximum below the value moves the value, which copies the old
     // canvas once; the shadow(0) below replaces that.
     VScroll1->setMaximum(static_cast<int>(std::clamp<std::int64_t>(drawing.scrollMax, 0, INT_MAX)));

@@ -3,6 +3,7 @@
 #include "sjis.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace redadar::sjis {
 
@@ -182,12 +183,40 @@ std::optional<EncodeError> encode(std::u16string_view text, std::string& out, bo
     return std::nullopt;
 }
 
+namespace {
+
+// One byte per character, 1 where it takes two bytes: one load per character in the
+// layout's hottest count, from a table that stays in cache for text in one script.
+const std::uint8_t* secondBytes()
+{
+    static const auto table = [] {
+        auto t = std::make_unique<std::uint8_t[]>(0x10000);
+        for (std::uint32_t c = 0; c < 0x10000; ++c)
+            t[c] = (tables::kTwoBytes[c >> 3] >> (c & 7)) & 1;
+        return t;
+    }();
+    return table.get();
+}
+
+}  // namespace
+
 std::int64_t byteLength(std::u16string_view text)
 {
-    std::int64_t n = static_cast<std::int64_t>(text.size());
-    for (char16_t c : text)
-        n += (tables::kTwoBytes[c >> 3] >> (c & 7)) & 1;
-    return n;
+    const std::uint8_t* second = secondBytes();
+    const char16_t* p = text.data();
+    const std::size_t n = text.size();
+    // Four sums break the chain of additions.
+    std::size_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        s0 += second[p[i]];
+        s1 += second[p[i + 1]];
+        s2 += second[p[i + 2]];
+        s3 += second[p[i + 3]];
+    }
+    for (; i < n; ++i)
+        s0 += second[p[i]];
+    return static_cast<std::int64_t>(n + s0 + s1 + s2 + s3);
 }
 
 }  // namespace redadar::sjis

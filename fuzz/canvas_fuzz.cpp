@@ -40,7 +40,8 @@ bool rowIsWhite(const QImage& band, int y)
     return std::all_of(row, row + band.width(), [](QRgb p) { return (p | 0xFF000000) == kWhite; });
 }
 
-// fresh: whether a second canvas, made for this drawing alone, paints the same middle.
+// fresh: whether a second canvas, made for the same page with its lines deferred,
+// paints the same middle.
 void paintPage(docstore& store, const view::ViewMeasures& m, bool fresh)
 {
     const QString docdir = BookFolder::get().docdir();
@@ -65,7 +66,7 @@ void paintPage(docstore& store, const view::ViewMeasures& m, bool fresh)
     check(paint(canvas, m, middle) == shownMiddle);
     if (fresh) {
         view::PageCanvas other;
-        other.setDrawing(drawing, docdir);
+        other.setDrawing(view::visual(store, m, view::TextOps::Deferred), docdir);
         check(paint(other, m, middle) == shownMiddle);
     }
 }

@@ -87,11 +87,32 @@ std::int64_t deviceExtent(std::int64_t n, qreal dpr)
     return clampRow(std::ceil(double(n) * dpr - 1e-6));
 }
 
+constexpr std::uint32_t kNoElement = std::numeric_limits<std::uint32_t>::max();
+
+// An op, or the lines of a text element whose ops are deferred.
 struct Span {
     std::int64_t top;     // first row touched
     std::int64_t bottom;  // one past the last
-    std::uint32_t op;
+    std::uint32_t op;     // for an element: the op its lines come before
+    std::uint32_t element = kNoElement;
 };
+
+// Drawing order: an element's lines come after the ops before its first op and before
+// that op itself.
+bool paintsBefore(const Span& a, const Span& b)
+{
+    const auto key = [](const Span& s) {
+        return std::pair(std::uint64_t(s.op) * 2 + (s.element == kNoElement ? 1 : 0),
+                         s.element);
+    };
+    return key(a) < key(b);
+}
+
+// The key a shaped line is kept under: an op's index, or an element's line.
+std::uint64_t lineKey(std::uint32_t element, std::uint64_t line)
+{
+    return (std::uint64_t(1) << 63) | (std::uint64_t(element) << 32) | (line & 0xFFFFFFFFu);
+}
 
 }  // namespace
 
@@ -128,7 +149,8 @@ struct PageCanvas::Impl {
         QStaticText text;
         std::uint64_t used = 0;
     };
-    mutable std::unordered_map<std::uint32_t, ShapedLine> shaped;
+    mutable std::unordered_map<std::uint64_t, ShapedLine> shaped;
+    mutable std::vector<DrawOp> lines;  // scratch: the deferred lines of one element
     mutable std::uint64_t paints = 0;
     mutable qreal ratio = 1.0;  // the device pixel ratio the tiles and shaped lines are for
 
@@ -151,9 +173,13 @@ struct PageCanvas::Impl {
     void index();
     std::int64_t build(std::size_t lo, std::size_t hi);
     void query(std::size_t lo, std::size_t hi, std::int64_t top, std::int64_t bottom,
-               std::vector<std::uint32_t>& hits) const;
+               std::vector<Span>& hits) const;
     std::optional<Span> spanOf(std::uint32_t op) const;
-    const QStaticText& shapedLine(std::uint32_t op) const;
+    std::optional<Span> textSpan(const DrawOp& op) const;
+    std::optional<Span> elementSpan(std::uint32_t element) const;
+    const QStaticText& shapedLine(std::uint64_t key, const DrawOp& op) const;
+    void drawText(QPainter& painter, const DrawOp& op, std::uint64_t key,
+                  std::int64_t origin) const;
 };
 
 void PageCanvas::Impl::loadPictures(const QString& docdir)
@@ -203,6 +229,38 @@ void PageCanvas::Impl::loadPictures(const QString& docdir)
     work = PictureWork{finder.listings(), reader.decodedBytes()};
 }
 
+std::optional<Span> PageCanvas::Impl::textSpan(const DrawOp& op) const
+{
+    if (lineText(drawing, op).empty() || !std::isfinite(op.x) || !std::isfinite(op.y))
+        return std::nullopt;
+    if (clampRow(roundHalfEven(op.x)) >= innerWidth())
+        return std::nullopt;
+    // The line box is ascent + descent; the margin covers glyphs that overhang it.
+    const std::int64_t top = std::max<std::int64_t>(clampRow(roundHalfEven(op.y)) - lineBox, 0);
+    const std::int64_t bottom =
+        std::min(clampRow(roundHalfEven(op.y)) - lineBox + 3 * std::int64_t(lineBox), innerHeight());
+    if (top >= bottom)
+        return std::nullopt;
+    return Span{top, bottom, 0};
+}
+
+// Every row any of the element's lines may touch: from its first line's box to its
+// last one's, since lines only move down.
+std::optional<Span> PageCanvas::Impl::elementSpan(std::uint32_t e) const
+{
+    const Element& element = drawing.elements[e];
+    if (element.kind != Element::Kind::Text || element.textLen == 0 || element.lineCount <= 0)
+        return std::nullopt;
+    const double last = afterLines(element.penY, element.lineCount - 1);
+    const std::int64_t top =
+        std::max<std::int64_t>(clampRow(roundHalfEven(element.penY)) - lineBox, 0);
+    const std::int64_t bottom =
+        std::min(clampRow(roundHalfEven(last)) - lineBox + 3 * std::int64_t(lineBox), innerHeight());
+    if (top >= bottom)
+        return std::nullopt;
+    return Span{top, bottom, std::uint32_t(std::min<std::size_t>(element.firstOp, kNoElement - 1)), e};
+}
+
 std::optional<Span> PageCanvas::Impl::spanOf(std::uint32_t i) const
 {
     const DrawOp& op = drawing.ops[i];
@@ -210,13 +268,10 @@ std::optional<Span> PageCanvas::Impl::spanOf(std::uint32_t i) const
     std::int64_t top = 0;
     std::int64_t bottom = 0;
     if (op.kind == DrawOp::Kind::Text) {
-        if (lineText(drawing, op).empty() || !std::isfinite(op.x) || !std::isfinite(op.y))
-            return std::nullopt;
-        if (clampRow(roundHalfEven(op.x)) >= width)
-            return std::nullopt;
-        // The line box is ascent + descent; the margin covers glyphs that overhang it.
-        top = clampRow(roundHalfEven(op.y)) - lineBox;
-        bottom = top + 3 * std::int64_t(lineBox);
+        std::optional<Span> span = textSpan(op);
+        if (span)
+            span->op = i;
+        return span;
     } else {
         if (pictureOf[i] < 0)
             return std::nullopt;
@@ -242,8 +297,19 @@ void PageCanvas::Impl::index()
         if (const std::optional<Span> span = spanOf(i))
             spans.push_back(*span);
     }
-    // The pen only moves down unless a picture's height is negative: mostly sorted already.
     const auto byTop = [](const Span& a, const Span& b) { return a.top < b.top; };
+    if (drawing.textOps == TextOps::Deferred) {
+        const auto pictures = std::ptrdiff_t(spans.size());
+        for (std::uint32_t e = 0; e < drawing.elements.size(); ++e) {
+            if (const std::optional<Span> span = elementSpan(e))
+                spans.push_back(*span);
+        }
+        // Pictures and text each come down the page in order, one list after the other.
+        if (std::is_sorted(spans.begin(), spans.begin() + pictures, byTop)
+            && std::is_sorted(spans.begin() + pictures, spans.end(), byTop))
+            std::inplace_merge(spans.begin(), spans.begin() + pictures, spans.end(), byTop);
+    }
+    // The pen only moves down unless a picture's height is negative: mostly sorted already.
     if (!std::is_sorted(spans.begin(), spans.end(), byTop))
         std::stable_sort(spans.begin(), spans.end(), byTop);
     maxBottom.assign(spans.size(), 0);
@@ -261,7 +327,7 @@ std::int64_t PageCanvas::Impl::build(std::size_t lo, std::size_t hi)
 }
 
 void PageCanvas::Impl::query(std::size_t lo, std::size_t hi, std::int64_t top, std::int64_t bottom,
-                             std::vector<std::uint32_t>& hits) const
+                             std::vector<Span>& hits) const
 {
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
@@ -271,14 +337,14 @@ void PageCanvas::Impl::query(std::size_t lo, std::size_t hi, std::int64_t top, s
         if (spans[mid].top >= bottom)
             return;  // this one and all to its right start below
         if (spans[mid].bottom > top)
-            hits.push_back(spans[mid].op);
+            hits.push_back(spans[mid]);
         lo = mid + 1;
     }
 }
 
-const QStaticText& PageCanvas::Impl::shapedLine(std::uint32_t i) const
+const QStaticText& PageCanvas::Impl::shapedLine(std::uint64_t key, const DrawOp& op) const
 {
-    auto found = shaped.find(i);
+    auto found = shaped.find(key);
     if (found == shaped.end()) {
         if (shaped.size() >= kShapedLines) {
             // Drop the older half; what this band has drawn so far is already painted.
@@ -291,11 +357,11 @@ const QStaticText& PageCanvas::Impl::shapedLine(std::uint32_t i) const
             if (shaped.size() >= kShapedLines)
                 shaped.clear();
         }
-        QStaticText text(toQString(lineText(drawing, drawing.ops[i])));
+        QStaticText text(toQString(lineText(drawing, op)));
         text.setTextFormat(Qt::PlainText);
         text.setPerformanceHint(QStaticText::AggressiveCaching);
         text.prepare(QTransform::fromScale(ratio, ratio), font);
-        found = shaped.emplace(i, ShapedLine{std::move(text), 0}).first;
+        found = shaped.emplace(key, ShapedLine{std::move(text), 0}).first;
     }
     found->second.used = paints;
     return found->second.text;
@@ -355,6 +421,7 @@ void PageCanvas::dropDrawing()
     d->pictureOf = {};
     d->spans = {};
     d->maxBottom = {};
+    d->lines = {};
 }
 
 void PageCanvas::keepText()
@@ -382,11 +449,11 @@ void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
     const std::int64_t rowTop = ratio == 1.0 ? shownTop : clampRow(std::floor(shownTop / ratio));
     const std::int64_t rowBottom =
         ratio == 1.0 ? shownBottom : clampRow(std::ceil(shownBottom / ratio));
-    std::vector<std::uint32_t> hits;
+    std::vector<Span> hits;
     query(0, spans.size(), rowTop, rowBottom, hits);
     if (hits.empty())
         return;
-    std::sort(hits.begin(), hits.end());
+    std::sort(hits.begin(), hits.end(), paintsBefore);
     ++paints;
 
     QPainter painter(&target);
@@ -404,23 +471,24 @@ void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
     }
     painter.setFont(font);
     painter.setPen(Qt::black);
-    for (const std::uint32_t i : hits) {
-        const DrawOp& op = drawing.ops[i];
+    for (const Span& hit : hits) {
+        if (hit.element != kNoElement) {
+            // Only the lines that meet the band are drawn; finding them walks the
+            // element's text, at most one segment.
+            lines.clear();
+            lineOps(drawing, drawing.elements[hit.element], lines);
+            for (std::size_t k = 0; k < lines.size(); ++k) {
+                const std::optional<Span> line = textSpan(lines[k]);
+                if (line && line->top < rowBottom && line->bottom > rowTop)
+                    drawText(painter, lines[k], lineKey(hit.element, k), origin);
+            }
+            continue;
+        }
+        const DrawOp& op = drawing.ops[hit.op];
         if (op.kind == DrawOp::Kind::Text) {
-            const std::int64_t x = clampRow(roundHalfEven(op.x));
-            const std::int64_t y = clampRow(roundHalfEven(op.y)) - origin;
-            // A line lies wholly left of the canvas long before x leaves int range.
-            const std::int64_t reach = std::int64_t(op.length + 1) * 4 * kPagePixelSize;
-            if (x + reach <= 0)
-                continue;
-            // A static text is placed by its top, as the pen is: the baseline falls at
-            // y + ascent.
-            if (ratio == 1.0)
-                painter.drawStaticText(QPoint(int(x), int(y)), shapedLine(i));
-            else
-                painter.drawStaticText(QPointF(double(x), double(y)), shapedLine(i));
+            drawText(painter, op, hit.op, origin);
         } else {
-            const QImage& picture = pictures[std::size_t(pictureOf[i])];
+            const QImage& picture = pictures[std::size_t(pictureOf[hit.op])];
             const int w = int(std::min<std::int64_t>(op.w, picture.width()));
             const int h = int(std::min<std::int64_t>(op.h, picture.height()));
             const std::int64_t x = clampRow(op.x);
@@ -431,6 +499,23 @@ void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
                 painter.drawImage(QRectF(double(x), double(y), w, h), picture, QRectF(0, 0, w, h));
         }
     }
+}
+
+void PageCanvas::Impl::drawText(QPainter& painter, const DrawOp& op, std::uint64_t key,
+                                std::int64_t origin) const
+{
+    const std::int64_t x = clampRow(roundHalfEven(op.x));
+    const std::int64_t y = clampRow(roundHalfEven(op.y)) - origin;
+    // A line lies wholly left of the canvas long before x leaves int range.
+    const std::int64_t reach = std::int64_t(op.length + 1) * 4 * kPagePixelSize;
+    if (x + reach <= 0)
+        return;
+    // A static text is placed by its top, as the pen is: the baseline falls at
+    // y + ascent.
+    if (ratio == 1.0)
+        painter.drawStaticText(QPoint(int(x), int(y)), shapedLine(key, op));
+    else
+        painter.drawStaticText(QPointF(double(x), double(y)), shapedLine(key, op));
 }
 
 namespace {

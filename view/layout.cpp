@@ -28,6 +28,7 @@
 #include "document/numbers.h"
 #include "document/segments.h"
 #include "document/sjis.h"
+#include "document/textsearch.h"
 
 namespace redadar::view {
 namespace {
@@ -55,7 +56,30 @@ double pointSize(std::u16string_view tagOnward)
     return leadingNumber(sizeField(tagOnward));
 }
 
-double estimateText(const Segments& segments, double outerWidth)
+// Byte lengths of the segments that follow others, each counted once although both
+// passes ask for them.
+class RunBytes {
+public:
+    explicit RunBytes(const Segments& segments)
+        : segments_(segments)
+        , bytes_(kMaxSegments + 2, -1)
+    {}
+
+    // Of the segment after s.
+    std::int64_t after(const Segment& s)
+    {
+        std::int64_t& known = bytes_[static_cast<std::size_t>(s.slot)];
+        if (known < 0)
+            known = sjis::byteLength(segments_.after(s));
+        return known;
+    }
+
+private:
+    const Segments& segments_;
+    std::vector<std::int64_t> bytes_;
+};
+
+double estimateText(const Segments& segments, RunBytes& runBytes, double outerWidth)
 {
     double vheight = kGap;
     const std::u16string_view page = segments.text();
@@ -64,7 +88,7 @@ double estimateText(const Segments& segments, double outerWidth)
         const std::u16string_view onward = textRun(page, s.pos, kSizeFieldAt + kSizeFieldLength);
         if (tagKind(onward) == TagKind::Font) {
             const double u = unitWidth(pointSize(onward));
-            const std::int64_t bytes = sjis::byteLength(segments.after(s));
+            const std::int64_t bytes = runBytes.after(s);
             const LineCapacity perLine = lineCapacity(outerWidth, u);
             const std::int64_t lines = perLine.usable() ? bytes / perLine.bytes + 1 : 1;
             vheight += kLineHeight * static_cast<double>(lines) + kGap;
@@ -86,7 +110,7 @@ public:
     {
         const bool stillValid = searched_ && start >= from_ && (found_ == kNone || found_ >= start);
         if (!stillValid) {
-            found_ = start <= text_.size() ? text_.find(needle_, start) : kNone;
+            found_ = start <= text_.size() ? findText(text_, needle_, start) : kNone;
             from_ = start;
             searched_ = true;
         }
@@ -112,8 +136,8 @@ double estimatePictures(std::u16string_view page, double vheight)
     double value = 0;
     // The height is looked for from the last character of "img src" on.
     const std::size_t searchFrom = kPictureStart.size() - 1;
-    for (std::size_t i = page.find(kPictureStart); i != kNone;
-         i = page.find(kPictureStart, i + 1)) {
+    for (std::size_t i = findText(page, kPictureStart); i != kNone;
+         i = findText(page, kPictureStart, i + 1)) {
         const std::size_t h = heightAt.next(i + searchFrom);
         if (h == kNone)
             break;  // no later "img src" finds one either
@@ -144,14 +168,88 @@ std::uint32_t offsetIn(std::u16string_view page, std::u16string_view part)
     return static_cast<std::uint32_t>(part.data() - page.data());
 }
 
+// Where a line of the given bytes starts under an alignment; x is the pen as it stands.
+double placeLine(Align align, double width, double u, std::int64_t bytes, double x)
+{
+    const double b = static_cast<double>(bytes);
+    switch (align) {
+    case Align::Unset: break;  // printing has left the pen at x = 0
+    case Align::Left: x = u; break;
+    case Align::Centre: x = wholeQuotient(width - u * b, 2).value_or(0); break;
+    case Align::Right: x = width - u * (b + 1); break;
+    }
+    return bounded(x);
+}
+
+
+
+// The lines of a text element. A line grows while the two characters after it would
+// still leave it under the capacity; lines past the end of the text are empty.
+void appendLines(std::u16string_view page, double width, const Element& element,
+                 std::vector<DrawOp>& out)
+{
+    if (element.kind != Element::Kind::Text)
+        return;
+    const std::u16string_view text = textRun(page, static_cast<std::int64_t>(element.textPos),
+                                             static_cast<std::int64_t>(element.textLen));
+    double x = element.penX;
+    double y = element.penY;
+    const auto print = [&](std::u16string_view line) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::Text;
+        op.slot = static_cast<std::uint16_t>(element.slot + 1);
+        op.x = x;
+        op.y = y;
+        op.start = offsetIn(page, line);
+        op.length = static_cast<std::uint32_t>(line.size());
+        op.offset = line.empty() ? 0 : static_cast<std::uint16_t>(line.data() - text.data());
+        out.push_back(op);
+        x = 0;
+        y = bounded(y + kLineHeight);
+    };
+    if (!element.lined) {
+        x = placeLine(element.align, width, element.unit, 0, x);
+        print({});
+        return;
+    }
+    const std::int64_t perLine = element.perLine;
+    const std::size_t size = text.size();
+    std::size_t start = 0;
+    for (std::int64_t line = 0; line < element.lineCount; ++line) {
+        // ahead: bytes of the n + 2 characters from start, kept as n grows; each
+        // character's byte length is looked up once.
+        std::size_t n = 1;
+        int b0 = start < size ? sjis::charBytes(text[start]) : 0;
+        int b1 = start + 1 < size ? sjis::charBytes(text[start + 1]) : 0;
+        int b2 = start + 2 < size ? sjis::charBytes(text[start + 2]) : 0;
+        std::int64_t bytes = b0;  // of the n characters so far
+        std::int64_t ahead = b0 + b1 + b2;
+        while (start + n < size && ahead < perLine) {
+            ++n;
+            bytes += b1;
+            b1 = b2;
+            b2 = start + n + 1 < size ? sjis::charBytes(text[start + n + 1]) : 0;
+            ahead += b2;
+        }
+        if (start >= size)
+            bytes = 0;
+        const std::u16string_view cut =
+            textRun(text, static_cast<std::int64_t>(start), static_cast<std::int64_t>(n));
+        x = placeLine(element.align, width, element.unit, cut.empty() ? 0 : bytes, x);
+        print(cut);
+        start += n;
+    }
+}
+
 class DrawingPass {
 public:
     DrawingPass(const ViewMeasures& measures, int canvasWidth, std::u16string_view page,
-                std::vector<DrawOp>& ops)
+                std::vector<DrawOp>& ops, bool listed)
         : innerWidth_(measures.innerWidth)
         , canvasWidth_(canvasWidth)
         , page_(page)
         , ops_(ops)
+        , listed_(listed)
     {}
 
     void alignment(std::u16string_view tag)
@@ -192,95 +290,51 @@ public:
         y_ = bounded(y_ + h + kGap);
     }
 
-    // Returns whether the element had a usable line capacity.
-    bool textElement(double size, std::u16string_view text, int slot)
+    // Fixes how the element's lines are placed, lists them unless they are deferred,
+    // and moves the pen past them.
+    void textElement(Element& element, std::int64_t bytes)
     {
-        slot_ = static_cast<std::uint16_t>(slot);
-        run_ = text;
-        const double u = unitWidth(size);
-        const LineCapacity perLine = lineCapacity(canvasWidth_, u);
-        if (!perLine.usable()) {
-            // No usable capacity: one empty line, so the page still moves on as estimated.
-            placeLine(u, 0);
-            print({});
-        } else {
-            printLines(text, u, perLine.bytes);
-        }
-        y_ = bounded(y_ + kGap);
-        return perLine.usable();
+        element.unit = unitWidth(element.size);
+        const LineCapacity perLine = lineCapacity(canvasWidth_, element.unit);
+        element.lined = perLine.usable();
+        // No usable capacity: one empty line, so the page still moves on as estimated.
+        element.perLine = perLine.usable() ? perLine.bytes : 0;
+        element.lineCount = perLine.usable() ? bytes / perLine.bytes + 1 : 1;
+        element.penX = x_;
+        element.penY = y_;
+        if (listed_)
+            appendLines(page_, innerWidth_, element, ops_);
+        x_ = 0;
+        y_ = bounded(afterLines(y_, element.lineCount) + kGap);
     }
 
 private:
-    void printLines(std::u16string_view text, double u, std::int64_t perLine)
-    {
-        const std::int64_t lineCount = sjis::byteLength(text) / perLine + 1;
-        std::size_t start = 0;
-        for (std::int64_t line = 0; line < lineCount; ++line) {
-            // ahead: bytes of the n + 2 characters from start, kept as n grows; each
-            // character's byte length is looked up once.
-            std::size_t n = 1;
-            const std::size_t size = text.size();
-            int b0 = start < size ? sjis::charBytes(text[start]) : 0;
-            int b1 = start + 1 < size ? sjis::charBytes(text[start + 1]) : 0;
-            int b2 = start + 2 < size ? sjis::charBytes(text[start + 2]) : 0;
-            std::int64_t bytes = b0;  // of the n characters so far
-            std::int64_t ahead = b0 + b1 + b2;
-            while (start + n < size && ahead < perLine) {
-                ++n;
-                bytes += b1;
-                b1 = b2;
-                b2 = start + n + 1 < size ? sjis::charBytes(text[start + n + 1]) : 0;
-                ahead += b2;
-            }
-            if (start >= size)
-                bytes = 0;
-            const std::u16string_view cut =
-                textRun(text, static_cast<std::int64_t>(start), static_cast<std::int64_t>(n));
-            placeLine(u, cut.empty() ? 0 : bytes);
-            print(cut);
-            start += n;
-        }
-    }
-
-    void placeLine(double u, std::int64_t bytes)
-    {
-        const double b = static_cast<double>(bytes);
-        switch (align_) {
-        case Align::Unset: break;  // printing has left the pen at x = 0
-        case Align::Left: x_ = u; break;
-        case Align::Centre: x_ = wholeQuotient(innerWidth_ - u * b, 2).value_or(0); break;
-        case Align::Right: x_ = innerWidth_ - u * (b + 1); break;
-        }
-        x_ = bounded(x_);
-    }
-
-    void print(std::u16string_view line)
-    {
-        DrawOp op;
-        op.kind = DrawOp::Kind::Text;
-        op.slot = slot_;
-        op.x = x_;
-        op.y = y_;
-        op.start = offsetIn(page_, line);
-        op.length = static_cast<std::uint32_t>(line.size());
-        op.offset = line.empty() ? 0 : static_cast<std::uint16_t>(line.data() - run_.data());
-        ops_.push_back(op);
-        x_ = 0;
-        y_ = bounded(y_ + kLineHeight);
-    }
-
     double innerWidth_;
     double canvasWidth_;
     std::u16string_view page_;
     std::vector<DrawOp>& ops_;
-    std::u16string_view run_;  // the text run being printed
-    std::uint16_t slot_ = 0;
+    bool listed_;
     Align align_ = Align::Unset;
     double x_ = 0;
     double y_ = kGap;
 };
 
 }  // namespace
+
+// Whole numbers well inside 2^53 add exactly, so the product gives what the additions
+// one by one give.
+double afterLines(double y, std::int64_t n)
+{
+    constexpr double kExact = 0x1p52;
+    if (y == std::floor(y) && std::fabs(y) < kExact && n < (std::int64_t(1) << 40)) {
+        const double r = y + kLineHeight * static_cast<double>(n);
+        if (std::fabs(r) < kExact)
+            return r;
+    }
+    for (std::int64_t i = 0; i < n; ++i)
+        y = bounded(y + kLineHeight);
+    return y;
+}
 
 double unitWidth(double size)
 {
@@ -300,11 +354,13 @@ LineCapacity lineCapacity(double width, double u)
 }
 
 Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
-                   const ViewMeasures& measures)
+                   const ViewMeasures& measures, TextOps textOps)
 {
     Drawing drawing;
     const Segments segments(pagetext, pagelen);
-    const double estimate = estimatePictures(pagetext, estimateText(segments, measures.outerWidth));
+    RunBytes runBytes(segments);
+    const double estimate =
+        estimatePictures(pagetext, estimateText(segments, runBytes, measures.outerWidth));
     drawing.vheight = rounded(estimate);
 
     const std::int64_t overView = drawing.vheight - measures.innerHeight;
@@ -319,7 +375,10 @@ Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
     drawing.canvasHeight = std::max<std::int64_t>(drawing.vheight, 0) + 4;
 
     drawing.text = pagetext;
-    DrawingPass pass(measures, drawing.canvasWidth, pagetext, drawing.ops);
+    drawing.placeWidth = measures.innerWidth;
+    drawing.textOps = textOps;
+    DrawingPass pass(measures, drawing.canvasWidth, pagetext, drawing.ops,
+                     textOps == TextOps::Listed);
     for (const Segment& s : segments) {
         // A segment is drawn only while the slot after it is non-zero: the page's last
         // segment relies on the closing marker's length stored after it.
@@ -347,7 +406,7 @@ Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
             element.textPos = offsetIn(pagetext, text);
             element.textLen = text.size();
             element.size = pointSize(s.text);
-            element.lined = pass.textElement(element.size, text, s.slot + 1);
+            pass.textElement(element, runBytes.after(s));
         }
         element.opCount = drawing.ops.size() - element.firstOp;
         drawing.elements.push_back(element);
@@ -363,6 +422,27 @@ std::u16string_view lineText(const Drawing& drawing, const DrawOp& op)
     return text.substr(op.start, op.length);
 }
 
+void lineOps(const Drawing& drawing, const Element& element, std::vector<DrawOp>& out)
+{
+    appendLines(drawing.text, drawing.placeWidth, element, out);
+}
+
+std::vector<DrawOp> allOps(const Drawing& drawing)
+{
+    if (drawing.textOps == TextOps::Listed)
+        return drawing.ops;
+    std::vector<DrawOp> ops;
+    std::size_t next = 0;  // the first op not yet taken
+    for (const Element& element : drawing.elements) {
+        for (; next < element.firstOp && next < drawing.ops.size(); ++next)
+            ops.push_back(drawing.ops[next]);
+        lineOps(drawing, element, ops);
+    }
+    ops.insert(ops.end(), drawing.ops.begin() + static_cast<std::ptrdiff_t>(next),
+               drawing.ops.end());
+    return ops;
+}
+
 void ownText(Drawing& drawing)
 {
     auto own = std::make_shared<const std::u16string>(drawing.text);
@@ -370,9 +450,9 @@ void ownText(Drawing& drawing)
     drawing.ownedText = std::move(own);
 }
 
-Drawing visual(docstore& store, const ViewMeasures& measures)
+Drawing visual(docstore& store, const ViewMeasures& measures, TextOps textOps)
 {
-    Drawing drawing = layoutPage(store.pagetext, store.pagelen, measures);
+    Drawing drawing = layoutPage(store.pagetext, store.pagelen, measures, textOps);
     store.vheight = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(drawing.vheight, std::numeric_limits<std::int32_t>::min(),
                                  std::numeric_limits<std::int32_t>::max()));

@@ -53,7 +53,18 @@ struct Element {
     bool lined = true;        // text: false when that size gives no line capacity
     std::size_t firstOp = 0;  // its operations: ops[firstOp, firstOp + opCount)
     std::size_t opCount = 0;
+    // text: how its lines are placed, fixed before the first is printed (see lineOps)
+    double unit = 0;             // pixels per byte
+    std::int64_t perLine = 0;    // bytes a line holds; 0 when not lined
+    std::int64_t lineCount = 0;  // lines printed, empty ones included
+    double penX = 0;             // the pen as the element starts
+    double penY = 0;
 };
+
+// Whether a drawing lists its text lines among its ops, or leaves them to lineOps.
+// Only the lines of the part shown are ever needed to paint, and a page of millions of
+// characters has hundreds of thousands of them.
+enum class TextOps { Listed, Deferred };
 
 // A laid-out page.
 struct Drawing {
@@ -61,6 +72,10 @@ struct Drawing {
     std::int64_t scrollMax = 0;      // not capped at 32767
     int canvasWidth = 405;           // outer: innerWidth + 4
     std::int64_t canvasHeight = 14;  // outer: vheight + 4
+    double placeWidth = 401;         // the inner width that alignment places lines in
+    TextOps textOps = TextOps::Listed;
+    // Every op in drawing order; with deferred text ops, only the picture copies, each
+    // text element's lines belonging between the ops before and after its firstOp.
     std::vector<DrawOp> ops;
     std::vector<Element> elements;  // in page order, one per picture and text element
     // The characters the ops' texts are cut from. layoutPage leaves it viewing the page
@@ -78,6 +93,16 @@ std::u16string_view lineText(const Drawing& drawing, const DrawOp& op);
 // Makes the drawing hold its own copy of its text.
 void ownText(Drawing& drawing);
 
+// Appends the ops of a text element's lines, in order, as a drawing with listed text
+// ops holds them.
+void lineOps(const Drawing& drawing, const Element& element, std::vector<DrawOp>& out);
+
+// The pen's y after n lines from y, as printing them one after another leaves it.
+double afterLines(double y, std::int64_t n);
+
+// Every op of the drawing in drawing order, deferred lines included.
+std::vector<DrawOp> allOps(const Drawing& drawing);
+
 // Pixels a byte of a line takes at a font tag's point size.
 double unitWidth(double size);
 
@@ -92,9 +117,9 @@ LineCapacity lineCapacity(double width, double u);
 
 // Lays out a page: the height estimate, the scroll range and the drawing pass.
 Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
-                   const ViewMeasures& measures);
+                   const ViewMeasures& measures, TextOps textOps = TextOps::Listed);
 
 // layoutPage on the store's page; stores vheight, clamped to 32 bits.
-Drawing visual(docstore& store, const ViewMeasures& measures);
+Drawing visual(docstore& store, const ViewMeasures& measures, TextOps textOps = TextOps::Listed);
 
 }  // namespace redadar::view

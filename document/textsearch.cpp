@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+//
+// Candidates are the places where both the needle's first and its last character
+// match, tested for eight places at once; only those are compared in full.
+#include "textsearch.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace redadar {
+
+std::size_t findText(std::u16string_view text, std::u16string_view needle, std::size_t from)
+{
+    const std::size_t n = text.size();
+    const std::size_t m = needle.size();
+    if (m < 2 || from > n || n - from < m)
+        return text.find(needle, from);
+    const char16_t* t = text.data();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi16(static_cast<short>(needle.front()));
+    const __m128i last = _mm_set1_epi16(static_cast<short>(needle.back()));
+    // Eight places i..i+7 need characters up to i + 7 + m - 1.
+    for (; i + 8 + m - 1 <= n; i += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+            if (std::memcmp(t + at + 1, needle.data() + 1, (m - 2) * sizeof(char16_t)) == 0)
+                return at;
+            mask &= mask - 1;  // each place sets two bits
+            mask &= mask - 1;
+        }
+    }
+#endif
+    return text.find(needle, i);
+}
+
+}  // namespace redadar
