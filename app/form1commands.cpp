@@ -83,7 +83,8 @@ void Form1::loadChosenFile(const QString& previousPath)
 
 void Form1::sinki()
 {
-    // The view goes on showing the page, whose text the store is about to let go.
+    // The view goes on showing the page: a copy of its text alone, rather than the whole
+    // document's characters that it shares until then.
     Picture3.keepText();
     redadar::sinki(store_);
     CommonDialog1.FileName.clear();
@@ -124,14 +125,14 @@ void Form1::goindex()
 {
     view::goindex(store_);
     showStatus(Text2, QStringLiteral("目次"));
-    visual();  // drops the drawing whose text was the old page's before anything paints
+    visual();
 }
 
 void Form1::gopage(view::Turn turn)
 {
     if (!view::gopage(store_, turn))
         return;
-    Picture3.dropDrawing();  // its text was the page store's
+    Picture3.dropDrawing();  // the old page is not painted again on the way
     showStatus(Text4,
                QStringLiteral("-") + toQString(numtext(store_.pageno)) + QStringLiteral(" -"));
     VScroll1->setValue(0);

@@ -4,7 +4,7 @@
 // Turning onto the tallest page: one page of 30 million characters in 3000 text runs.
 // The turn (page selection, layout, index of the drawing, first band) is compared with
 // opening a book that holds the same characters, in the same run; the memory the page
-// on show holds is printed per page character, beyond the book's text.
+// on show holds beyond the book's text is printed per page character (goal: at most 2).
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -109,14 +109,24 @@ void TurnOntoTallPage(benchmark::State& state)
         state.SkipWithError("the tall book did not open");
     QImage band(401, 255, QImage::Format_RGB32);
     view::PageCanvas canvas;
-    // What the page on show holds: measured once, from an empty canvas and page.
+    {
+        // Text painted once beforehand, so that the fonts' own caches are not counted.
+        const std::u16string small = u"font color=\"#000000\" size=\"12\"山の上の湖";
+        LengthTable lengths{};
+        lengths[1] = 30;
+        lengths[2] = static_cast<std::int16_t>(small.size() - 30);
+        lengths[3] = 6;
+        canvas.setDrawing(view::layoutPage(small, lengths, view::ViewMeasures{}), QString());
+        canvas.paintBand(band, 0);
+        canvas.dropDrawing();
+    }
+    // What the page on show holds beyond the book's text: measured once, from an
+    // empty page.
     const long before = residentBytes();
     turnOnto(store, canvas, band);
     const long held = residentBytes() - before;
     state.counters["page_characters"] = double(store.pagetext.size());
     state.counters["held_bytes_per_character"] = double(held) / double(store.pagetext.size());
-    state.counters["beyond_pagetext_per_character"] =
-        double(held) / double(store.pagetext.size()) - 2.0;
     for (auto _ : state)
         turnOnto(store, canvas, band);
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "markup.h"
+#include "sharedtext.h"
 
 namespace redadar {
 
@@ -17,7 +18,7 @@ using LengthTable = std::array<std::int16_t, kMaxSegments + 1>;
 
 // The one document in memory and the state of the page on show.
 struct docstore {
-    std::u16string doctext;
+    SharedText doctext;
     LengthTable doclen{};
     std::u16string hversion;
     std::u16string htitle;
@@ -25,7 +26,7 @@ struct docstore {
     std::u16string hpages;
     std::u16string hitems;
     std::u16string hdate;
-    std::u16string pagetext;
+    TextRun pagetext;  // a run of doctext, seen in place
     LengthTable pagelen{};
     std::int32_t pageno = 0;
     std::int32_t vheight = 0;

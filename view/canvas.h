@@ -44,13 +44,13 @@ public:
     };
     PictureWork pictureWork() const;
 
-    // Lets go of the drawing and its index, keeping the rows already painted: for the
-    // moments between a change of the page text and the next setDrawing, when the
-    // drawing's text may be gone. A band meanwhile shows the kept rows, white elsewhere.
+    // Lets go of the drawing and its index, keeping the rows already painted: one
+    // drawing at a time while the next is made. A band meanwhile shows the kept rows,
+    // white elsewhere.
     void dropDrawing();
 
-    // Gives the drawing its own copy of its text, for a page store that is about to be
-    // emptied while the canvas goes on showing the page.
+    // Gives the drawing its own copy of its text, so that it no longer holds the whole
+    // document's characters that it may share with the page store.
     void keepText();
 
     // Paints canvas rows from top onward into target (its size is the view's inner

@@ -453,6 +453,7 @@ void ownText(Drawing& drawing)
 Drawing visual(docstore& store, const ViewMeasures& measures, TextOps textOps)
 {
     Drawing drawing = layoutPage(store.pagetext, store.pagelen, measures, textOps);
+    drawing.ownedText = store.pagetext.owner();
     store.vheight = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(drawing.vheight, std::numeric_limits<std::int32_t>::min(),
                                  std::numeric_limits<std::int32_t>::max()));

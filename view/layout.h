@@ -80,10 +80,10 @@ struct Drawing {
     std::vector<Element> elements;  // in page order, one per picture and text element
     // The characters the ops' texts are cut from. layoutPage leaves it viewing the page
     // text it was given, without a copy: the drawing is good only while that text lives
-    // unchanged (for the store's page, until the next page selection or sinki). Where
-    // the drawing must outlive it, ownText makes it keep a copy of its own.
+    // unchanged. visual makes the drawing share the store's page text, which outlives
+    // any change of the store; ownText gives it a copy of its own.
     std::u16string_view text;
-    std::shared_ptr<const std::u16string> ownedText;
+    std::shared_ptr<const std::u16string> ownedText;  // what keeps text alive, if anything
 };
 
 // The text of an op: a text op's line, an image op's file name. Empty where the op

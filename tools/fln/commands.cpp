@@ -74,7 +74,8 @@ QImage viewBand(redadar::docstore& store, std::int32_t page, std::int64_t top,
 {
     redadar::view::selectPage(store, page);
     redadar::view::PageCanvas canvas;
-    canvas.setDrawing(redadar::view::visual(store, measures), toQString(store.docdir));
+    canvas.setDrawing(redadar::view::visual(store, measures, redadar::view::TextOps::Deferred),
+                      toQString(store.docdir));
     QImage band(measures.innerWidth, measures.innerHeight, QImage::Format_RGB32);
     canvas.paintBand(band, top);
     return band;
