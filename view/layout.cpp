@@ -56,27 +56,36 @@ double pointSize(std::u16string_view tagOnward)
     return leadingNumber(sizeField(tagOnward));
 }
 
-// Byte lengths of the segments that follow others, each counted once although both
-// passes ask for them.
+// Byte lengths of the runs after font tags: the estimate counts them in page order and
+// the drawing pass, walking the same order, finds them again instead of counting twice.
 class RunBytes {
 public:
     explicit RunBytes(const Segments& segments)
         : segments_(segments)
-        , bytes_(kMaxSegments + 2, -1)
     {}
 
-    // Of the segment after s.
+    // Of the segment after s, remembered for the drawing pass.
+    std::int64_t count(const Segment& s)
+    {
+        const std::int64_t bytes = sjis::byteLength(segments_.after(s));
+        known_.emplace_back(s.slot, bytes);
+        return bytes;
+    }
+
+    // Of the segment after s, for slots asked in increasing order.
     std::int64_t after(const Segment& s)
     {
-        std::int64_t& known = bytes_[static_cast<std::size_t>(s.slot)];
-        if (known < 0)
-            known = sjis::byteLength(segments_.after(s));
-        return known;
+        while (next_ < known_.size() && known_[next_].first < s.slot)
+            ++next_;
+        if (next_ < known_.size() && known_[next_].first == s.slot)
+            return known_[next_].second;
+        return sjis::byteLength(segments_.after(s));
     }
 
 private:
     const Segments& segments_;
-    std::vector<std::int64_t> bytes_;
+    std::vector<std::pair<int, std::int64_t>> known_;  // slot, bytes after it
+    std::size_t next_ = 0;
 };
 
 double estimateText(const Segments& segments, RunBytes& runBytes, double outerWidth)
@@ -88,7 +97,7 @@ double estimateText(const Segments& segments, RunBytes& runBytes, double outerWi
         const std::u16string_view onward = textRun(page, s.pos, kSizeFieldAt + kSizeFieldLength);
         if (tagKind(onward) == TagKind::Font) {
             const double u = unitWidth(pointSize(onward));
-            const std::int64_t bytes = runBytes.after(s);
+            const std::int64_t bytes = runBytes.count(s);
             const LineCapacity perLine = lineCapacity(outerWidth, u);
             const std::int64_t lines = perLine.usable() ? bytes / perLine.bytes + 1 : 1;
             vheight += kLineHeight * static_cast<double>(lines) + kGap;
