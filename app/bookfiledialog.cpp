@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 
 /*
  * While a path is typed into the name box, the toolkit's dialog selects in its list
@@ -26,7 +27,44 @@ const QString BookFileDialog::ReplaceNo = QStringLiteral("いいえ");
 
 BookFileDialog::BookFileDialog(QWidget* parent)
     : QFileDialog(parent)
-{}
+{
+    newState_ = saveState();
+    newFilter_ = filter();
+}
+
+void BookFileDialog::lookNew()
+{
+    // The columns, the view mode, the side bar and the list of recent folders.
+    restoreState(newState_);
+    setFilter(newFilter_);
+    if (auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nameBox->clear();
+    for (auto* view : findChildren<QAbstractItemView*>()) {
+        if (view->selectionModel())
+            view->selectionModel()->clear();
+        view->scrollToTop();
+    }
+    // Sized to its contents and centred over its parent again when shown.
+    setAttribute(Qt::WA_Resized, false);
+    setAttribute(Qt::WA_Moved, false);
+    setResult(0);
+}
+
+void BookFileDialog::letWindowGo()
+{
+    hide();
+    destroy();
+}
+
+bool BookFileDialog::canShowAgain() const
+{
+    for (const char* name : {"backButton", "forwardButton"}) {
+        const auto* button = findChild<QToolButton*>(QLatin1String(name));
+        if (!button || button->isEnabled())
+            return false;
+    }
+    return true;
+}
 
 QString BookFileDialog::replaceQuestion(const QString& path)
 {

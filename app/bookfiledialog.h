@@ -14,6 +14,17 @@ class BookFileDialog : public QFileDialog {
 public:
     explicit BookFileDialog(QWidget* parent = nullptr);
 
+    // Building the dialog lists its folder and costs more than the open it serves, so
+    // one dialog is shown again and again. Before each showing it is put back as it
+    // was when new: what a person changed in it (the columns, the view, hidden files,
+    // the typed name, the size...) is forgotten. Its way back and forward through
+    // folders cannot be forgotten, so a dialog that has one is not to be shown again.
+    void lookNew();
+    bool canShowAgain() const;
+    // Hides it and gives its window back to the window system: the next showing maps a
+    // new window, which takes the activation as the first one did.
+    void letWindowGo();
+
     // The question before a save replaces path; true to replace.
     static bool askReplace(QWidget* parent, const QString& path);
 
@@ -23,6 +34,10 @@ public:
 
 public slots:
     void accept() override;
+
+private:
+    QByteArray newState_;
+    QDir::Filters newFilter_;
 };
 
 }  // namespace redadar::app
