@@ -28,14 +28,25 @@ const QString BookFileDialog::ReplaceNo = QStringLiteral("いいえ");
 BookFileDialog::BookFileDialog(QWidget* parent)
     : QFileDialog(parent)
 {
-    newState_ = saveState();
     newFilter_ = filter();
+    newSize_ = size();
+}
+
+void BookFileDialog::showEvent(QShowEvent* event)
+{
+    QFileDialog::showEvent(event);
+    // The side bar gets its width only when the dialog is first shown.
+    if (newState_.isEmpty())
+        newState_ = saveState();
 }
 
 void BookFileDialog::lookNew()
 {
-    // The columns, the view mode, the side bar and the list of recent folders.
-    restoreState(newState_);
+    // The columns, the view mode and the side bar; a new dialog's recent folders are
+    // just the one it starts in.
+    if (!newState_.isEmpty())
+        restoreState(newState_);
+    setHistory({directory().absolutePath()});
     setFilter(newFilter_);
     if (auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         nameBox->clear();
@@ -44,8 +55,8 @@ void BookFileDialog::lookNew()
             view->selectionModel()->clear();
         view->scrollToTop();
     }
-    // Sized to its contents and centred over its parent again when shown.
-    setAttribute(Qt::WA_Resized, false);
+    // A new one is sized while its list is empty, and centred over its parent when shown.
+    resize(newSize_);
     setAttribute(Qt::WA_Moved, false);
     setResult(0);
 }
