@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 
 /*
  * While a path is typed into the name box, the toolkit's dialog selects in its list
@@ -26,7 +27,55 @@ const QString BookFileDialog::ReplaceNo = QStringLiteral("いいえ");
 
 BookFileDialog::BookFileDialog(QWidget* parent)
     : QFileDialog(parent)
-{}
+{
+    newFilter_ = filter();
+    newSize_ = size();
+}
+
+void BookFileDialog::showEvent(QShowEvent* event)
+{
+    QFileDialog::showEvent(event);
+    // The side bar gets its width only when the dialog is first shown.
+    if (newState_.isEmpty())
+        newState_ = saveState();
+}
+
+void BookFileDialog::lookNew()
+{
+    // The columns, the view mode and the side bar; a new dialog's recent folders are
+    // just the one it starts in.
+    if (!newState_.isEmpty())
+        restoreState(newState_);
+    setHistory({directory().absolutePath()});
+    setFilter(newFilter_);
+    if (auto* nameBox = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        nameBox->clear();
+    for (auto* view : findChildren<QAbstractItemView*>()) {
+        if (view->selectionModel())
+            view->selectionModel()->clear();
+        view->scrollToTop();
+    }
+    // A new one is sized while its list is empty, and centred over its parent when shown.
+    resize(newSize_);
+    setAttribute(Qt::WA_Moved, false);
+    setResult(0);
+}
+
+void BookFileDialog::letWindowGo()
+{
+    hide();
+    destroy();
+}
+
+bool BookFileDialog::canShowAgain() const
+{
+    for (const char* name : {"backButton", "forwardButton"}) {
+        const auto* button = findChild<QToolButton*>(QLatin1String(name));
+        if (!button || button->isEnabled())
+            return false;
+    }
+    return true;
+}
 
 QString BookFileDialog::replaceQuestion(const QString& path)
 {

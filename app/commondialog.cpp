@@ -73,11 +73,36 @@ bool CommonDialog::showSave(QWidget* parent)
     return run(parent, Mode::Save);
 }
 
+CommonDialog::~CommonDialog()
+{
+    delete dialog_.data();
+}
+
+BookFileDialog& CommonDialog::dialogFor(QWidget* parent)
+{
+    if (dialog_ && dialog_->parentWidget() == parent) {
+        dialog_->lookNew();
+        return *dialog_;
+    }
+    delete dialog_.data();
+    dialog_ = new BookFileDialog(parent);
+    return *dialog_;
+}
+
+void CommonDialog::done(BookFileDialog& dialog)
+{
+    // An answerer may leave it shown; a person's choice has closed it already.
+    dialog.letWindowGo();
+    if (!dialog.canShowAgain())
+        delete &dialog;
+}
+
 bool CommonDialog::run(QWidget* parent, Mode mode)
 {
-    BookFileDialog dialog(parent);
+    BookFileDialog& dialog = dialogFor(parent);
     configure(dialog, mode);
     const std::optional<QString> chosen = answerer_ ? answerer_(dialog) : askPerson(dialog);
+    done(dialog);
     if (!chosen || chosen->isEmpty())
         return false;
     FileName = *chosen;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -12,10 +13,17 @@ class QWidget;
 
 namespace redadar::app {
 
+class BookFileDialog;
+
 // The window's one file dialog control: the open and the save dialog share it, and
 // its FileName is the current document path (empty: the document has no file).
 class CommonDialog {
 public:
+    CommonDialog() = default;
+    CommonDialog(const CommonDialog&) = delete;
+    CommonDialog& operator=(const CommonDialog&) = delete;
+    ~CommonDialog();
+
     // The design's filter: what the dialog shows, a bar, the pattern.
     static const QString Filter;
 
@@ -37,8 +45,13 @@ public:
 
 private:
     bool run(QWidget* parent, Mode mode);
+    // The dialog for the next showing over parent: the last one, looking new, or a
+    // new one.
+    BookFileDialog& dialogFor(QWidget* parent);
+    void done(BookFileDialog& dialog);
 
     Answerer answerer_;
+    QPointer<BookFileDialog> dialog_;
 };
 
 }  // namespace redadar::app

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "app/form1.h"
+#include "app/nosettings.h"
 #include "bookmaker.h"
 #include "coreopen.h"
 #include "document/bookfile.h"
@@ -49,5 +50,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // As the program does: the file dialog neither reads nor writes a settings file.
+    redadar::app::keepNoSettings();
     return runWithRatios(argc, argv, {{"WindowOpen", "CoreOpen"}}, {1.5});
 }

@@ -3,6 +3,7 @@
 #include "dialogs/form4.h"
 
 #include <QLabel>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -48,20 +49,24 @@ void Form4::setProgress(std::int64_t position, std::int64_t total)
 
 void Form4::paintProgress(int percent, int barWidthTwips)
 {
-    // Called many times over a load: only a visible change costs a paint.
+    // Called many times over a load: only a visible change costs a paint, and the
+    // caption and the bar changed together cost one.
+    QRegion changed;
     if (percent != shownPercent_) {
         shownPercent_ = percent;
         Label1->setText(QStringLiteral("Redadar Fileをロード中") + toQString(numtext(percent))
                         + QStringLiteral("%"));
-        Label1->repaint();
+        changed += Label1->geometry();
     }
     const int width = twipsToPixels(std::max(0, barWidthTwips));
     if (width != Shape2->width()) {
         const QRect before = Shape2->geometry();
         Shape2->resize(width, Shape2->height());
         // A shrinking bar uncovers track, so the window repaints the area of both.
-        repaint(before.united(Shape2->geometry()));
+        changed += before.united(Shape2->geometry());
     }
+    if (!changed.isEmpty())
+        repaint(changed);
 }
 
 QString Form4::caption() const
