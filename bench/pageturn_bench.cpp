@@ -98,7 +98,8 @@ void turnOnto(docstore& store, view::PageCanvas& canvas, QImage& band)
 {
     store.pageno = 0;
     view::gopage(store, view::Turn::Next);
-    canvas.setDrawing(view::visual(store, view::ViewMeasures{}, view::TextOps::Deferred), QString());
+    canvas.setDrawing(view::visual(store, view::ViewMeasures{}, view::TextOps::Deferred),
+                      QString());
     canvas.paintBand(band, 0);
 }
 

@@ -49,24 +49,28 @@ void Form4::setProgress(std::int64_t position, std::int64_t total)
 
 void Form4::paintProgress(int percent, int barWidthTwips)
 {
-    // Called many times over a load: only a visible change costs a paint, and the
-    // caption and the bar changed together cost one.
-    QRegion changed;
+    // Called many times over a load: only a visible change needs a paint, and the
+    // changes of one screen frame are painted together. The last step is always shown.
     if (percent != shownPercent_) {
         shownPercent_ = percent;
         Label1->setText(QStringLiteral("Redadar Fileをロード中") + toQString(numtext(percent))
                         + QStringLiteral("%"));
-        changed += Label1->geometry();
+        unpainted_ += Label1->geometry();
     }
     const int width = twipsToPixels(std::max(0, barWidthTwips));
     if (width != Shape2->width()) {
         const QRect before = Shape2->geometry();
         Shape2->resize(width, Shape2->height());
         // A shrinking bar uncovers track, so the window repaints the area of both.
-        changed += before.united(Shape2->geometry());
+        unpainted_ += before.united(Shape2->geometry());
     }
-    if (!changed.isEmpty())
-        repaint(changed);
+    if (unpainted_.isEmpty())
+        return;
+    if (sincePaint_.isValid() && sincePaint_.elapsed() < kFrameMs && percent < 100)
+        return;
+    repaint(unpainted_);
+    unpainted_ = QRegion();
+    sincePaint_.start();
 }
 
 QString Form4::caption() const

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include <QElapsedTimer>
+#include <QRegion>
+
 #include <cstdint>
 
 #include "dialogs/dialoglifecycle.h"
@@ -23,7 +26,8 @@ public:
 
     // Shows how far a load has come, position of total: the caption gives the whole
     // percentage and the bar grows to the same share of the track, both rounded down.
-    // Both are painted at once: the reader keeps the event loop busy while it calls this.
+    // Both are painted at once, at most once a screen frame and always at 100 %: the
+    // reader keeps the event loop busy while it calls this.
     void setProgress(std::int64_t position, std::int64_t total);
 
     QString caption() const;
@@ -35,7 +39,10 @@ private:
     ShapeWidget* Shape2;  // the bar, solid blue
     void paintProgress(int percent, int barWidthTwips);
 
+    static constexpr int kFrameMs = 16;  // a frame at 60 Hz
     int shownPercent_ = -1;
+    QRegion unpainted_;         // changed since the last paint
+    QElapsedTimer sincePaint_;  // invalid until the first paint
 };
 
 }  // namespace redadar::dialogs

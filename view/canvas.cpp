@@ -102,8 +102,7 @@ struct Span {
 bool paintsBefore(const Span& a, const Span& b)
 {
     const auto key = [](const Span& s) {
-        return std::pair(std::uint64_t(s.op) * 2 + (s.element == kNoElement ? 1 : 0),
-                         s.element);
+        return std::pair(std::uint64_t(s.op) * 2 + (s.element == kNoElement ? 1 : 0), s.element);
     };
     return key(a) < key(b);
 }
@@ -237,8 +236,8 @@ std::optional<Span> PageCanvas::Impl::textSpan(const DrawOp& op) const
         return std::nullopt;
     // The line box is ascent + descent; the margin covers glyphs that overhang it.
     const std::int64_t top = std::max<std::int64_t>(clampRow(roundHalfEven(op.y)) - lineBox, 0);
-    const std::int64_t bottom =
-        std::min(clampRow(roundHalfEven(op.y)) - lineBox + 3 * std::int64_t(lineBox), innerHeight());
+    const std::int64_t bottom = std::min(
+        clampRow(roundHalfEven(op.y)) - lineBox + 3 * std::int64_t(lineBox), innerHeight());
     if (top >= bottom)
         return std::nullopt;
     return Span{top, bottom, 0};
@@ -254,11 +253,12 @@ std::optional<Span> PageCanvas::Impl::elementSpan(std::uint32_t e) const
     const double last = afterLines(element.penY, element.lineCount - 1);
     const std::int64_t top =
         std::max<std::int64_t>(clampRow(roundHalfEven(element.penY)) - lineBox, 0);
-    const std::int64_t bottom =
-        std::min(clampRow(roundHalfEven(last)) - lineBox + 3 * std::int64_t(lineBox), innerHeight());
+    const std::int64_t bottom = std::min(
+        clampRow(roundHalfEven(last)) - lineBox + 3 * std::int64_t(lineBox), innerHeight());
     if (top >= bottom)
         return std::nullopt;
-    return Span{top, bottom, std::uint32_t(std::min<std::size_t>(element.firstOp, kNoElement - 1)), e};
+    return Span{top, bottom, std::uint32_t(std::min<std::size_t>(element.firstOp, kNoElement - 1)),
+                e};
 }
 
 std::optional<Span> PageCanvas::Impl::spanOf(std::uint32_t i) const

@@ -190,8 +190,6 @@ double placeLine(Align align, double width, double u, std::int64_t bytes, double
     return bounded(x);
 }
 
-
-
 // The lines of a text element. A line grows while the two characters after it would
 // still leave it under the capacity; lines past the end of the text are empty.
 void appendLines(std::u16string_view page, double width, const Element& element,

@@ -44,8 +44,8 @@ void selectRun(docstore& store, std::u16string_view opening, std::u16string_view
         return;
 
     // The run stays the page's whatever becomes of doctext: they share the characters.
-    store.pagetext = TextRun::of(
-        store.doctext, textRun(store.doctext, contentStart, contentEnd - contentStart));
+    store.pagetext =
+        TextRun::of(store.doctext, textRun(store.doctext, contentStart, contentEnd - contentStart));
     // The closing marker's length comes along as the last entry: the renderer draws a
     // segment only while the slot after it is non-zero.
     for (int k = openSlot + 1; k <= closeSlot; ++k)

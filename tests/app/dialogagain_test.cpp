@@ -74,11 +74,12 @@ QStringList looks(QFileDialog& dialog)
         splits << number(size);
     add("splitter", splits.join(','));
     const QHeaderView* header = details(dialog)->header();
-    add("sorted", number(header->sortIndicatorSection()) + ' '
-                      + number(header->sortIndicatorOrder()));
+    add("sorted",
+        number(header->sortIndicatorSection()) + ' ' + number(header->sortIndicatorOrder()));
     QStringList columns;
     for (int i = 0; i < header->count(); ++i)
-        columns << (header->isSectionHidden(i) ? QStringLiteral("-") : number(header->sectionSize(i)));
+        columns << (header->isSectionHidden(i) ? QStringLiteral("-")
+                                               : number(header->sectionSize(i)));
     add("columns", columns.join(','));
     add("scrolled", number(details(dialog)->verticalScrollBar()->value()));
     const QAbstractItemView* list = part<QAbstractItemView>(dialog, "listView");
@@ -110,12 +111,12 @@ TEST(FileDialogAgain, LooksAsANewOneWhateverAPersonChangedInIt)
         bool sameDialogAgain;
     };
     const Change changes[] = {
-        {"types a name", [](QFileDialog& d) { part<QLineEdit>(d, "fileNameEdit")->setText("draft"); },
-         true},
+        {"types a name",
+         [](QFileDialog& d) { part<QLineEdit>(d, "fileNameEdit")->setText("draft"); }, true},
         {"shows hidden files",
          [](QFileDialog& d) { part<QAction>(d, "qt_show_hidden_action")->trigger(); }, true},
-        {"switches to the list", [](QFileDialog& d) { part<QToolButton>(d, "listModeButton")->click(); },
-         true},
+        {"switches to the list",
+         [](QFileDialog& d) { part<QToolButton>(d, "listModeButton")->click(); }, true},
         {"sorts by size, largest first",
          [](QFileDialog& d) {
              QHeaderView* header = details(d)->header();
@@ -148,7 +149,8 @@ TEST(FileDialogAgain, LooksAsANewOneWhateverAPersonChangedInIt)
          },
          true},
         {"goes into a folder",
-         [&](QFileDialog& d) { d.setDirectory(folder.filePath(QStringLiteral("chapter"))); }, false},
+         [&](QFileDialog& d) { d.setDirectory(folder.filePath(QStringLiteral("chapter"))); },
+         false},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);

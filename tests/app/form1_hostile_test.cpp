@@ -110,7 +110,7 @@ TEST_F(HostileTest, AUtf8BookWithAByteOrderMarkIsRefusedWithAReason)
 }
 
 // Cuts the book short the first time the loading window paints its caption past the
-// start: in the middle of the open, while the reader keeps the event loop busy.
+// start: during the open, while the reader keeps the event loop busy.
 class TruncateOnProgress : public QObject {
 public:
     TruncateOnProgress(QString path, qint64 size)
@@ -124,7 +124,10 @@ protected:
     {
         if (!cut && event->type() == QEvent::Paint && watched->objectName() == "Label1") {
             auto* label = qobject_cast<QLabel*>(watched);
-            if (label && label->text().contains(QStringLiteral("ロード中 5%"))) {
+            // Any share past the start, 100 % included: the reader looks at the file
+            // again only after it has shown the end.
+            static const QRegularExpression partway(QStringLiteral("ロード中 ([1-9][0-9]?|100)%"));
+            if (label && partway.match(label->text()).hasMatch()) {
                 cut = true;
                 EXPECT_EQ(truncate(path_.toLocal8Bit().constData(), size_ / 2), 0);
             }

@@ -33,14 +33,13 @@ TEST(DeferredBand, MixedPagesPaintAsTheirListedDrawings)
         PageCanvas deferred;
         listed.setDrawing(layoutPage(page.text, page.lengths, ViewMeasures{}, TextOps::Listed),
                           folder.docdir());
-        deferred.setDrawing(
-            layoutPage(page.text, page.lengths, ViewMeasures{}, TextOps::Deferred),
-            folder.docdir());
+        deferred.setDrawing(layoutPage(page.text, page.lengths, ViewMeasures{}, TextOps::Deferred),
+                            folder.docdir());
         const qreal ratio = seed % 3 == 0 ? 1.5 : 1.0;
         const std::int64_t height = listed.drawing().canvasHeight;
         // Bands that start on tile edges, inside lines and past the end.
-        for (const std::int64_t top : {std::int64_t(0), std::int64_t(7), height / 3,
-                                       height - 100, height + 5}) {
+        for (const std::int64_t top :
+             {std::int64_t(0), std::int64_t(7), height / 3, height - 100, height + 5}) {
             const QImage a = band(listed, top, ratio);
             const QImage b = band(deferred, top, ratio);
             ASSERT_EQ(a, b) << "band at " << top;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -164,9 +165,31 @@ TEST_F(LoadingWindow, PaintsProgressWithoutTheEventLoop)
     EXPECT_GT(barPaints.paints, 0);
     EXPECT_EQ(screenPixel(nearTrackEnd), QColor(0, 0, 255));
 
-    form->setProgress(0, 1);  // a shrinking bar uncovers the track again
+    // A frame later, a shrinking bar uncovers the track again.
+    QTest::qSleep(20);
+    form->setProgress(0, 1);
     EXPECT_NE(screenPixel(nearTrackEnd), QColor(0, 0, 255));
     EXPECT_NE(screenPixel(QPoint(8 + 8, 35 + 11)), QColor(0, 0, 255));
+}
+
+TEST_F(LoadingWindow, StepsOfOneFramePaintOnceAndTheEndAlways)
+{
+    Form4* form = slot.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QCoreApplication::processEvents();
+    PaintCounter labelPaints(child<QLabel>(form, "Label1"));
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 1; i < 100; ++i)
+        form->setProgress(i, 100);
+    const qint64 frames = clock.elapsed() / 16 + 1;
+    EXPECT_GE(labelPaints.paints, 1);
+    EXPECT_LE(labelPaints.paints, frames) << "99 steps in " << clock.elapsed() << " ms";
+    const int before = labelPaints.paints;
+    form->setProgress(100, 100);  // however soon after the step before
+    EXPECT_EQ(labelPaints.paints, before + 1);
+    const QImage shown = form->screen()->grabWindow(form->winId()).toImage();
+    EXPECT_EQ(shown.pixelColor(8 + 240, 35 + 11), QColor(0, 0, 255));
 }
 
 TEST(IndexWindow, IsAnEmptyWindowCaptionedIndex)

@@ -60,8 +60,8 @@ void expectSameDrawing(const test::Page& page, const ViewMeasures& measures)
 
 TEST(LayoutDeferred, MixedPagesGiveTheListedOpsAtSeveralWidths)
 {
-    const ViewMeasures widths[] = {{401.02, 401, 255}, {399, 395, 255}, {30, 26, 100},
-                                   {-10, -14, 50}};
+    const ViewMeasures widths[] = {
+        {401.02, 401, 255}, {399, 395, 255}, {30, 26, 100}, {-10, -14, 50}};
     for (unsigned seed = 0; seed < 300; ++seed) {
         SCOPED_TRACE(seed);
         expectSameDrawing(test::mixedPage(seed), widths[seed % 4]);

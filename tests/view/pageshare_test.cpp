@@ -44,7 +44,11 @@ TEST(PageShare, ThePageAndItsDrawingOutliveEveryChangeOfTheDocument)
         bool emptiesThePage;
     };
     const std::vector<Change> changes = {
-        {"sethead", [](docstore& s) { sethead(s, {u"題", u"著者", u" 1", u"0", u"今日"}); }, false},
+        {"sethead",
+         [](docstore& s) {
+             sethead(s, {u"題", u"著者", u" 1", u"0", u"今日"});
+         },
+         false},
         {"sinki", [](docstore& s) { sinki(s); }, true},
         {"a new text", [](docstore& s) { s.doctext = std::u16string(5000, u'x'); }, false},
         {"appended to", [](docstore& s) { s.doctext += u"font"; }, false},
