@@ -19,7 +19,7 @@
 #include <unistd.h>
 
 #include "document/bookfile.h"
-#include "ratio.h"
+#include "medians.h"
 #include "view/canvas.h"
 #include "view/layout.h"
 #include "view/pageselect.h"
@@ -144,5 +144,5 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
     Removal removal;
-    return runWithRatios(argc, argv, {{"TurnOntoTallPage", "OpenTallBook"}}, {0.5});
+    return runWithMedians(argc, argv, 7, {{"TurnOntoTallPage", "OpenTallBook"}}, {0.5});
 }

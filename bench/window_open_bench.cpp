@@ -14,7 +14,7 @@
 #include "bookmaker.h"
 #include "coreopen.h"
 #include "document/bookfile.h"
-#include "ratio.h"
+#include "medians.h"
 
 namespace {
 
@@ -52,5 +52,5 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // As the program does: the file dialog neither reads nor writes a settings file.
     redadar::app::keepNoSettings();
-    return runWithRatios(argc, argv, {{"WindowOpen", "CoreOpen"}}, {1.5});
+    return runWithMedians(argc, argv, 9, {{"WindowOpen", "CoreOpen"}}, {1.5});
 }

@@ -51,8 +51,10 @@ void Form4::paintProgress(int percent, int barWidthTwips)
 {
     // Called many times over a load: only a visible change needs a paint, and the
     // changes of one screen frame are painted together. The last step is always shown.
+    bool change = false;
     if (percent != shownPercent_) {
         shownPercent_ = percent;
+        change = true;
         Label1->setText(QStringLiteral("Redadar Fileをロード中") + toQString(numtext(percent))
                         + QStringLiteral("%"));
         unpainted_ += Label1->geometry();
@@ -63,8 +65,11 @@ void Form4::paintProgress(int percent, int barWidthTwips)
         Shape2->resize(width, Shape2->height());
         // A shrinking bar uncovers track, so the window repaints the area of both.
         unpainted_ += before.united(Shape2->geometry());
+        change = true;
     }
-    if (unpainted_.isEmpty())
+    // The clock is read only at a change: the reader calls this tens of thousands of
+    // times, and a change left unpainted waits at most until the next one.
+    if (!change)
         return;
     if (sincePaint_.isValid() && sincePaint_.elapsed() < kFrameMs && percent < 100)
         return;
