@@ -48,7 +48,14 @@ QLineEdit* statusField(QWidget* parent, const char* name)
 Form1::Form1(docstore& store, QWidget* parent)
     : QMainWindow(parent)
     , store_(store)
-    , form2_(this, [this] { return new dialogs::Form2(store_, this); })
+    , form2_(this,
+             [this] {
+                 auto* editor = new dialogs::Form2(store_, this);
+                 // The view goes on showing the page, now cut from the new text.
+                 connect(editor, &dialogs::Form2::headStored, this,
+                         [this] { Picture3.useText(store_.pagetext); });
+                 return editor;
+             })
     , form3_(this, [this] { return new dialogs::Form3(this); })
     , form4_(this, [this] { return new dialogs::Form4(this); })
     , form5_(this, [this] { return new dialogs::Form5(this); })

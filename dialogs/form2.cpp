@@ -112,6 +112,7 @@ void Form2::Command1_Click()
     // should it ever fail, the dialog stays open with the texts instead of losing them.
     if (!sethead(store_, typed))
         return;
+    emit headStored();
     unload();
 }
 

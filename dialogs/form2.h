@@ -26,6 +26,10 @@ public:
 
     void onLoad() override;
 
+signals:
+    // The head was stored: doctext is a new text, the page on show still the old one's.
+    void headStored();
+
 private:
     void Command1_Click();
     void Command2_Click();

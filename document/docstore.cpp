@@ -44,16 +44,29 @@ bool sethead(docstore& store, const HeadFields& f)
     std::u16string block;
     for (const auto& s : segments)
         block += s;
+    const std::size_t newHead = block.size();
 
+    // The old block's length is the sum of its seven slots as they stand.
+    std::size_t oldHead = 0;
     if (store.doclen[1] != 0) {
-        // The old block's length is the sum of its seven slots as they stand.
-        std::size_t oldHead = 0;
         for (int k = 1; k <= kHeadSegments; ++k)
             oldHead += static_cast<std::size_t>(store.doclen[k]);
         if (oldHead < store.doctext.size())
-            block.append(store.doctext, oldHead, std::u16string::npos);
+            block.append(store.doctext.str(), oldHead, std::u16string::npos);
     }
+    // A page cut from what follows the head has the same characters in the new text:
+    // it moves there, so that the old text is not kept alive for it.
+    const std::u16string_view old = store.doctext;
+    const std::u16string_view page = store.pagetext;
+    const bool pageMoves = store.doclen[1] != 0 && oldHead <= old.size() && !page.empty()
+        && store.pagetext.owner() == store.doctext.share() && page.data() >= old.data() + oldHead
+        && page.data() + page.size() <= old.data() + old.size();
+    const std::size_t pageAt =
+        pageMoves ? std::size_t(page.data() - old.data()) - oldHead + newHead : 0;
     store.doctext = std::move(block);
+    if (pageMoves)
+        store.pagetext = TextRun::of(
+            store.doctext, std::u16string_view(store.doctext).substr(pageAt, page.size()));
     for (int k = 0; k < kHeadSegments; ++k)
         store.doclen[k + 1] = static_cast<std::int16_t>(segments[k].size());
     return true;

@@ -429,6 +429,16 @@ void PageCanvas::keepText()
     ownText(d->drawing);
 }
 
+void PageCanvas::useText(const TextRun& run)
+{
+    if (run.view() != d->drawing.text) {
+        ownText(d->drawing);
+        return;
+    }
+    d->drawing.text = run.view();
+    d->drawing.ownedText = run.owner();
+}
+
 void PageCanvas::Impl::paintRows(QImage& target, std::int64_t top) const
 {
     target.fill(Qt::white);

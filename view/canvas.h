@@ -53,6 +53,10 @@ public:
     // document's characters that it may share with the page store.
     void keepText();
 
+    // Lets the drawing read its characters from run instead, when run holds the same
+    // ones (a page moved into a new document text); otherwise gives it a copy.
+    void useText(const TextRun& run);
+
     // Paints canvas rows from top onward into target (its size is the view's inner
     // size): white, then every operation that meets the band, in drawing order.
     // Rows below the canvas stay white. A target of another format than RGB32 is

@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "dialogs/form2.h"
@@ -125,6 +126,25 @@ TEST_F(AuthoringTest, OkWritesTheBoxesIntoABookOpenedMeanwhile)
     // Everything after the head is the opened book's.
     EXPECT_EQ(segmentCount(store.doclen), 29);
     EXPECT_NE(store.doctext.find(u"Second chapter"), std::u16string::npos);
+}
+
+TEST_F(AuthoringTest, OkOnAShownPageKeepsItsPictureAndLetsTheOldTextGo)
+{
+    openBook(samplePath("sample.fln"));
+    // The arrow strip's forward half: onto page 1, text and a picture.
+    QTest::mouseClick(child<QWidget>("Image3"), Qt::LeftButton, {}, QPoint(30, 11));
+    ASSERT_EQ(store.pageno, 1);
+    const QImage shown = viewBand();
+    std::weak_ptr<const std::u16string> old = store.doctext.share();
+    action("head")->trigger();
+    type("Text2", QStringLiteral("A much longer title than before"));
+    click("Command1");
+    EXPECT_EQ(store.htitle, u"A much longer title than before");
+    EXPECT_TRUE(old.expired()) << "the view keeps the text from before the head changed";
+    // Shown again, and scrolled, the page is the one read before.
+    child<QScrollBar>("VScroll1")->setValue(1);
+    child<QScrollBar>("VScroll1")->setValue(0);
+    EXPECT_EQ(viewBand(), shown);
 }
 
 TEST_F(AuthoringTest, RefusedCharactersNeverReachTheFile)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,32 @@ TEST(PageShare, ThePageAndItsDrawingOutliveEveryChangeOfTheDocument)
         EXPECT_EQ(store.pagetext, emptiesThePage ? std::u16string() : page);
         EXPECT_EQ(pageText(drawing), shown);
     }
+}
+
+TEST(PageShare, AStoredHeadMovesThePageIntoTheNewTextAndLetsTheOldOneGo)
+{
+    // A head, then the page after it.
+    docstore store;
+    ASSERT_TRUE(sethead(store, {u"a", u"b", u" 1", u"0", u"c"}));
+    int k = 8;
+    for (const std::u16string& segment : {std::u16string(u"page 1"), fontTag(u"12"),
+                                          std::u16string(u"湖の朝"), std::u16string(u"/page 1")}) {
+        store.doctext += segment;
+        store.doclen[k++] = static_cast<std::int16_t>(segment.size());
+    }
+    selectPage(store, 1);
+    ASSERT_EQ(store.pagetext, fontTag(u"12") + u"湖の朝");
+    const std::u16string page(store.pagetext);
+    std::weak_ptr<const std::u16string> old = store.doctext.share();
+    ASSERT_TRUE(sethead(store, {u"ずっと長い題名", u"著者", u" 1", u"0", u"2026年12月20日"}));
+    EXPECT_EQ(store.pagetext, page);
+    EXPECT_EQ(store.pagetext.owner(), store.doctext.share());
+    EXPECT_TRUE(old.expired()) << "the page still holds the text before the head changed";
+    // The run is where page selection would now cut it.
+    docstore again = store;
+    selectPage(again, 1);
+    EXPECT_EQ(again.pagetext.data() - again.doctext.data(),
+              store.pagetext.data() - store.doctext.data());
 }
 
 TEST(PageShare, ACopiedStoreChangesAlone)
