@@ -121,15 +121,18 @@ void TurnOntoTallPage(benchmark::State& state)
         canvas.paintBand(band, 0);
         canvas.dropDrawing();
     }
-    // What the page on show holds beyond the book's text: measured once, from an
-    // empty page.
-    const long before = residentBytes();
-    turnOnto(store, canvas, band);
-    const long held = residentBytes() - before;
-    state.counters["page_characters"] = double(store.pagetext.size());
-    state.counters["held_bytes_per_character"] = double(held) / double(store.pagetext.size());
+    // What the page on show holds beyond the book's text: measured once in the process,
+    // from an empty page, before freed memory is there to be used again.
+    static double heldPerCharacter = -1;
+    if (heldPerCharacter < 0) {
+        const long before = residentBytes();
+        turnOnto(store, canvas, band);
+        heldPerCharacter = double(residentBytes() - before) / double(store.pagetext.size());
+    }
     for (auto _ : state)
         turnOnto(store, canvas, band);
+    state.counters["page_characters"] = double(store.pagetext.size());
+    state.counters["held_bytes_per_character"] = heldPerCharacter;
 }
 
 BENCHMARK(OpenTallBook)->Unit(benchmark::kMillisecond)->Iterations(5);

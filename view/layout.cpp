@@ -29,6 +29,7 @@
 #include "document/segments.h"
 #include "document/sjis.h"
 #include "document/textsearch.h"
+#include "view/pagescan.h"
 
 namespace redadar::view {
 namespace {
@@ -56,20 +57,20 @@ double pointSize(std::u16string_view tagOnward)
     return leadingNumber(sizeField(tagOnward));
 }
 
-// Byte lengths of the runs after font tags: the estimate counts them in page order and
-// the drawing pass, walking the same order, finds them again instead of counting twice.
+// Byte lengths of the runs after font tags: counted for the estimate and found again by
+// the drawing pass, which walks the same order, instead of counting twice.
 class RunBytes {
 public:
     explicit RunBytes(const Segments& segments)
         : segments_(segments)
     {}
 
-    // Of the segment after s, remembered for the drawing pass.
-    std::int64_t count(const Segment& s)
+    void know(const std::vector<Segment>& tags, const std::vector<std::int64_t>& bytes)
     {
-        const std::int64_t bytes = sjis::byteLength(segments_.after(s));
-        known_.emplace_back(s.slot, bytes);
-        return bytes;
+        known_.clear();
+        for (std::size_t i = 0; i < tags.size(); ++i)
+            known_.emplace_back(tags[i].slot, bytes[i]);
+        next_ = 0;
     }
 
     // Of the segment after s, for slots asked in increasing order.
@@ -88,20 +89,38 @@ private:
     std::size_t next_ = 0;
 };
 
-double estimateText(const Segments& segments, RunBytes& runBytes, double outerWidth)
+// The estimate's first part; also finds where every "img src" starts, for the second,
+// in the same pass over the page.
+double estimateText(const Segments& segments, RunBytes& runBytes, double outerWidth,
+                    std::vector<std::size_t>& pictureStarts)
 {
-    double vheight = kGap;
     const std::u16string_view page = segments.text();
+    std::vector<Segment> fonts;
+    std::vector<double> units;
+    std::vector<PageRun> runs;
     for (const Segment& s : segments) {
         // Read from the page text, not cut at the segment's end.
         const std::u16string_view onward = textRun(page, s.pos, kSizeFieldAt + kSizeFieldLength);
         if (tagKind(onward) == TagKind::Font) {
-            const double u = unitWidth(pointSize(onward));
-            const std::int64_t bytes = runBytes.count(s);
-            const LineCapacity perLine = lineCapacity(outerWidth, u);
-            const std::int64_t lines = perLine.usable() ? bytes / perLine.bytes + 1 : 1;
-            vheight += kLineHeight * static_cast<double>(lines) + kGap;
+            fonts.push_back(s);
+            units.push_back(unitWidth(pointSize(onward)));
+            const std::u16string_view run = segments.after(s);
+            // An empty run is put where it would begin, to keep the runs in order.
+            const std::size_t at = run.empty()
+                ? std::min(page.size(), static_cast<std::size_t>(s.pos + s.length))
+                : std::size_t(run.data() - page.data());
+            runs.push_back({at, run.size()});
         }
+    }
+    PageScan scan = scanPage(page, runs, kPictureStart);
+    runBytes.know(fonts, scan.runBytes);
+    pictureStarts = std::move(scan.found);
+    double vheight = kGap;
+    for (std::size_t i = 0; i < fonts.size(); ++i) {
+        const std::int64_t bytes = scan.runBytes[i];
+        const LineCapacity perLine = lineCapacity(outerWidth, units[i]);
+        const std::int64_t lines = perLine.usable() ? bytes / perLine.bytes + 1 : 1;
+        vheight += kLineHeight * static_cast<double>(lines) + kGap;
     }
     return vheight;
 }
@@ -134,7 +153,8 @@ private:
     std::size_t found_ = kNone;
 };
 
-double estimatePictures(std::u16string_view page, double vheight)
+double estimatePictures(std::u16string_view page, const std::vector<std::size_t>& starts,
+                        double vheight)
 {
     // Positions are tried up to the page's byte length - 7. That limit never decides
     // anything: an "img src" with a height="..." after it starts at least 14 characters
@@ -145,8 +165,7 @@ double estimatePictures(std::u16string_view page, double vheight)
     double value = 0;
     // The height is looked for from the last character of "img src" on.
     const std::size_t searchFrom = kPictureStart.size() - 1;
-    for (std::size_t i = findText(page, kPictureStart); i != kNone;
-         i = findText(page, kPictureStart, i + 1)) {
+    for (const std::size_t i : starts) {
         const std::size_t h = heightAt.next(i + searchFrom);
         if (h == kNone)
             break;  // no later "img src" finds one either
@@ -366,8 +385,9 @@ Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
     Drawing drawing;
     const Segments segments(pagetext, pagelen);
     RunBytes runBytes(segments);
-    const double estimate =
-        estimatePictures(pagetext, estimateText(segments, runBytes, measures.outerWidth));
+    std::vector<std::size_t> pictureStarts;
+    const double text = estimateText(segments, runBytes, measures.outerWidth, pictureStarts);
+    const double estimate = estimatePictures(pagetext, pictureStarts, text);
     drawing.vheight = rounded(estimate);
 
     const std::int64_t overView = drawing.vheight - measures.innerHeight;

@@ -68,6 +68,30 @@ TEST(LayoutDeferred, MixedPagesGiveTheListedOpsAtSeveralWidths)
     }
 }
 
+TEST(LayoutDeferred, ALargePageCountsEveryRunAtItsOwnSlot)
+{
+    // 3000 runs of 1500 to 3000 bytes: over 6 million characters, counted in parts.
+    test::Segments segments;
+    std::vector<std::int64_t> bytes;
+    for (int e = 0; e < 3000; ++e) {
+        const std::size_t kana = static_cast<std::size_t>(e % 1501);
+        segments.push_back(fontTag(u"12"));
+        segments.push_back(std::u16string(kana, u'あ') + std::u16string(1500 + (e % 3), u'a'));
+        bytes.push_back(std::int64_t(2 * kana + 1500 + (e % 3)));
+    }
+    const auto page = pageOf(segments);
+    const Drawing d = layoutPage(page.text, page.lengths, ViewMeasures{}, TextOps::Deferred);
+    ASSERT_EQ(d.elements.size(), 3000u);
+    // 401.02 and 405 both hold 49 bytes a line at size 12.
+    double estimate = 10;
+    for (std::size_t e = 0; e < 3000; ++e) {
+        const std::int64_t lines = bytes[e] / 49 + 1;
+        ASSERT_EQ(d.elements[e].lineCount, lines) << e;
+        estimate += 16.0 * double(lines) + 10;
+    }
+    EXPECT_EQ(d.vheight, std::int64_t(estimate));
+}
+
 TEST(LayoutDeferred, ThePenAfterManyLinesMatchesTheLinesOneByOne)
 {
     // Whole, fractional, near 2^53 and at the coordinate limit.
