@@ -126,6 +126,7 @@ struct Chunk {
     std::int64_t byteTo = 0;
     std::size_t at = 0;  // first unit of its characters in the region
     std::size_t chars = 0;
+    std::vector<std::uint32_t> angles;  // as sjis::decodeJoinedMarked lists them
     ChunkError error = ChunkError::None;
     int errorNumber = 0;
     std::atomic<bool> done{false};
@@ -200,14 +201,14 @@ public:
         chunk.byteTo = from + end;
         if (alone_) {
             chunk.at = used_.load(std::memory_order_relaxed);
-            chunk.chars = sjis::decodeJoined(run, region_.data() + chunk.at);
+            chunk.chars = sjis::decodeJoinedMarked(run, region_.data() + chunk.at, chunk.angles);
             used_.store(chunk.at + chunk.chars, std::memory_order_relaxed);
             return;
         }
         // Others decode at the same time: through a buffer, so the region stays packed.
         if (scratch_.size() < run.size())
             scratch_.resize(run.size());
-        chunk.chars = sjis::decodeJoined(run, scratch_.data());
+        chunk.chars = sjis::decodeJoinedMarked(run, scratch_.data(), chunk.angles);
         chunk.at = used_.fetch_add(chunk.chars);
         std::memcpy(region_.data() + chunk.at, scratch_.data(), chunk.chars * sizeof(char16_t));
     }
@@ -400,13 +401,15 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     std::optional<Refusal> refusal;
     bool changed = false;
     bool reachedEnd = true;
-    // Scans a decoded chunk, fed in pieces that end where the next progress report
-    // falls, the byte position taken in proportion within the chunk.
-    auto scanChunk = [&](const Chunk& chunk) {
-        pieces.push_back({scanner.scanned(), chunk.at, chunk.chars});
-        const char16_t* text = region.data() + chunk.at;
+    // Scans a decoded chunk by the brackets its decoder listed, in pieces that end where
+    // the next progress report falls, the byte position taken in proportion within it.
+    auto scanChunk = [&](Chunk& chunk) {
+        const std::int64_t origin = scanner.scanned();
+        pieces.push_back({origin, chunk.at, chunk.chars});
+        const std::vector<std::uint32_t>& angles = chunk.angles;
         const auto n = static_cast<std::int64_t>(chunk.chars);
         const std::int64_t bytes = chunk.byteTo - chunk.byteFrom;
+        std::size_t a = 0;
         for (std::int64_t i = 0; i < n && !refusal && !scanner.settled();) {
             std::int64_t to = n;
             if (progress) {
@@ -414,10 +417,14 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
                 if (want < bytes)
                     to = std::clamp((want * n + bytes - 1) / bytes, i + 1, n);
             }
-            refusal = scanner.feed(std::u16string_view(text + i, static_cast<std::size_t>(to - i)));
+            for (; a < angles.size() && std::int64_t(angles[a] >> 1) < to && !refusal; ++a)
+                refusal = scanner.angle(origin + (angles[a] >> 1), angles[a] & 1);
+            if (!refusal)
+                refusal = scanner.reach(origin + to);
             i = to;
             steps.report(chunk.byteFrom + (i == n ? bytes : i * bytes / n));
         }
+        std::vector<std::uint32_t>().swap(chunk.angles);
     };
     for (std::int64_t k = 0; k < count && !refusal; ++k) {
         if (scanner.settled()) {
