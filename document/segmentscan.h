@@ -40,6 +40,8 @@ public:
     // Whether nothing that follows can change the list or refuse the text: the list
     // has ended and a text run has begun, so the rest needs no scanning.
     bool settled() const { return listEnded_ && textstart_ >= 0; }
+    // Whether the list has ended: no bracket that follows can be inside a segment.
+    bool listEnded() const { return listEnded_; }
 
     std::int64_t scanned() const { return position_; }
     const std::vector<SegmentSpan>& spans() const { return spans_; }

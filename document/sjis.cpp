@@ -78,14 +78,12 @@ unsigned specialBytes(__m128i v)
 }
 #endif
 
-}  // namespace
-
 // The hot loop of opening a book. A pair entry is set only for lead bytes, so the pair
 // table alone recognises a two-byte character; the single-byte table serves what is
 // left. Line ends and angle brackets are single bytes, so only the ASCII path looks for
 // them; plain ASCII goes sixteen bytes at a time.
-std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
-                               std::vector<std::uint32_t>& angles)
+template <bool KeepAngles>
+std::size_t decodeMarked(std::string_view bytes, char16_t* out, std::vector<std::uint32_t>& angles)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
@@ -95,7 +93,10 @@ std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
             if ((b | 2) == 0x3E)
                 angles.push_back(static_cast<std::uint32_t>(w - out) << 1 | (b == '>'));
             *w = static_cast<char16_t>(b);
-            w += (b != '\r') & (b != '\n');
+            if constexpr (KeepAngles)
+                w += (b != '\r') & (b != '\n');
+            else
+                w += (b != '\r') & (b != '\n') & ((b | 2) != 0x3E);
             return;
         }
         const char16_t s = tables::kSingle[b];
@@ -156,6 +157,15 @@ std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
     if (p < end)
         single(*p);
     return static_cast<std::size_t>(w - out);
+}
+
+}  // namespace
+
+std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
+                               std::vector<std::uint32_t>& angles, bool keepAngles)
+{
+    return keepAngles ? decodeMarked<true>(bytes, out, angles)
+                      : decodeMarked<false>(bytes, out, angles);
 }
 
 void decodeJoined(std::string_view bytes, std::u16string& out)

@@ -24,8 +24,10 @@ void decodeJoined(std::string_view bytes, std::u16string& out);
 // what it returns); returns the units written. Also lists every "<" and ">" written: its
 // index in out shifted left by one, bit 0 set for ">". Lets a reader decode a large file
 // without zero-filling a string first, and find its segments without a pass over the text.
+// Without keepAngles the brackets are listed but not written, each index then that of
+// the character after it.
 std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
-                               std::vector<std::uint32_t>& angles);
+                               std::vector<std::uint32_t>& angles, bool keepAngles = true);
 
 struct EncodeError {
     std::size_t position;  // index of the character in the text
