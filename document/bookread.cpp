@@ -9,11 +9,16 @@
 // first such byte at or after k * kChunkBytes to the first at or after the next chunk's
 // start (a chunk without one is empty and its neighbour takes its bytes). Workers read
 // their chunk with pread, decode it into a scratch buffer and copy the characters into
-// a shared region, packed in the order the chunks finish. The calling thread scans the
-// chunks in file order as they become ready, reporting progress as it goes, and stops
-// early once nothing that follows can matter. The segment list then gives the exact
-// size of doctext, which is filled from the region while the region's pages are handed
-// back, so the text is held about once at any moment.
+// a shared region, packed in the order the chunks finish; the decoder lists each chunk's
+// angle brackets as it goes. The calling thread scans the chunks' brackets in file order
+// as they become ready, reporting progress as it goes, and stops early once nothing that
+// follows can matter. The segment list then gives the exact size of doctext, which is
+// filled from the region while the region's pages are handed back, so the text is held
+// about once at any moment.
+//
+// A lone reader decodes its chunks in file order straight into the region and leaves the
+// brackets out. In a usual book the segments then lie in the region one after another,
+// and the region's pages become doctext's without a copy.
 //
 // Bytes are read with pread rather than mapped, so a file truncated meanwhile gives a
 // short read and a refusal rather than SIGBUS; the file's size and modification time
@@ -378,14 +383,15 @@ std::u16string gatherBracketless(const std::vector<SegmentSpan>& spans,
     std::int64_t previousEnd = 0;
     std::size_t a = 0;
     for (const SegmentSpan& s : spans) {
-        const std::int64_t end = s.from + s.length;
+        const std::int64_t before = bracketsBefore(s.from, a);
         std::size_t b = a;
-        packed = packed && s.from >= previousEnd && s.from - bracketsBefore(s.from, a) == written
-            && bracketsBefore(end, b) == static_cast<std::int64_t>(a);
-        if (!packed)
+        const std::int64_t inside = bracketsBefore(s.from + s.length, b) - before;
+        if (s.from < previousEnd || s.from - before != written || inside != 0) {
+            packed = false;
             break;
+        }
         written += s.length;
-        previousEnd = end;
+        previousEnd = s.from + s.length;
     }
     if (packed)
         return exactText(total, [&](char16_t* out) { moveInto(out, text, total); });
