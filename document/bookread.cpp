@@ -9,11 +9,16 @@
 // first such byte at or after k * kChunkBytes to the first at or after the next chunk's
 // start (a chunk without one is empty and its neighbour takes its bytes). Workers read
 // their chunk with pread, decode it into a scratch buffer and copy the characters into
-// a shared region, packed in the order the chunks finish. The calling thread scans the
-// chunks in file order as they become ready, reporting progress as it goes, and stops
-// early once nothing that follows can matter. The segment list then gives the exact
-// size of doctext, which is filled from the region while the region's pages are handed
-// back, so the text is held about once at any moment.
+// a shared region, packed in the order the chunks finish; the decoder lists each chunk's
+// angle brackets as it goes. The calling thread scans the chunks' brackets in file order
+// as they become ready, reporting progress as it goes, and stops early once nothing that
+// follows can matter. The segment list then gives the exact size of doctext, which is
+// filled from the region while the region's pages are handed back, so the text is held
+// about once at any moment.
+//
+// A lone reader decodes its chunks in file order straight into the region and leaves the
+// brackets out. In a usual book the segments then lie in the region one after another,
+// and the region's pages become doctext's without a copy.
 //
 // Bytes are read with pread rather than mapped, so a file truncated meanwhile gives a
 // short read and a refusal rather than SIGBUS; the file's size and modification time
@@ -32,6 +37,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "exacttext.h"
 #include "fileformat.h"
 #include "sjis.h"
 
@@ -47,6 +53,9 @@ constexpr std::int64_t kLookAhead = std::int64_t(1) << 14;
 constexpr int kMaxThreads = 8;
 constexpr std::int64_t kAheadBytes = std::int64_t(16) << 20;
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// Where in its page a lone reader's text begins: where malloc puts a large block within
+// its pages, so that the text's pages can become doctext's as they are (moveInto).
+constexpr std::size_t kTextOffset = 16 / sizeof(char16_t);
 
 std::string withDetail(const char* what, int error)
 {
@@ -126,6 +135,7 @@ struct Chunk {
     std::int64_t byteTo = 0;
     std::size_t at = 0;  // first unit of its characters in the region
     std::size_t chars = 0;
+    std::vector<std::uint32_t> angles;  // as sjis::decodeJoinedMarked lists them
     ChunkError error = ChunkError::None;
     int errorNumber = 0;
     std::atomic<bool> done{false};
@@ -157,8 +167,9 @@ bool resynchronises(unsigned char b)
 
 class ChunkReader {
 public:
-    // A reader that is the only one decodes straight into the region: its chunks come
-    // in file order, so each one starts where the last one ended.
+    // A reader that is the only one decodes straight into the region, leaving the angle
+    // brackets out: its chunks come in file order, so each one starts where the last one
+    // ended, and the region holds the joined text without its brackets.
     ChunkReader(int fd, std::int64_t size, const Region& region, std::atomic<std::size_t>& used,
                 bool alone)
         : fd_(fd)
@@ -200,14 +211,15 @@ public:
         chunk.byteTo = from + end;
         if (alone_) {
             chunk.at = used_.load(std::memory_order_relaxed);
-            chunk.chars = sjis::decodeJoined(run, region_.data() + chunk.at);
+            chunk.chars =
+                sjis::decodeJoinedMarked(run, region_.data() + chunk.at, chunk.angles, false);
             used_.store(chunk.at + chunk.chars, std::memory_order_relaxed);
             return;
         }
         // Others decode at the same time: through a buffer, so the region stays packed.
         if (scratch_.size() < run.size())
             scratch_.resize(run.size());
-        chunk.chars = sjis::decodeJoined(run, scratch_.data());
+        chunk.chars = sjis::decodeJoinedMarked(run, scratch_.data(), chunk.angles);
         chunk.at = used_.fetch_add(chunk.chars);
         std::memcpy(region_.data() + chunk.at, scratch_.data(), chunk.chars * sizeof(char16_t));
     }
@@ -315,6 +327,97 @@ std::u16string gatherSegments(const std::vector<SegmentSpan>& spans,
     return text;
 }
 
+// Copies units from src to dst, moving the whole pages between them where the two sit
+// alike within their pages: the source's pages then become the destination's as they
+// are, rather than the kernel zeroing fresh ones for a copy. Both ranges are wholly the
+// caller's; the source's pages are gone from it afterwards.
+void moveInto(char16_t* dst, char16_t* src, std::size_t units)
+{
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    auto* d = reinterpret_cast<unsigned char*>(dst);
+    auto* s = reinterpret_cast<unsigned char*>(src);
+    std::size_t left = units * sizeof(char16_t);
+    if ((reinterpret_cast<std::uintptr_t>(d) - reinterpret_cast<std::uintptr_t>(s)) % page == 0) {
+        // A move stays within one mapping of the source, whose huge-page advice splits it
+        // at huge-page boundaries: page by page up to each.
+        const std::size_t head = (page - reinterpret_cast<std::uintptr_t>(s) % page) % page;
+        if (head < left) {
+            std::memcpy(d, s, head);
+            d += head;
+            s += head;
+            left -= head;
+            while (left >= page) {
+                const auto at = reinterpret_cast<std::uintptr_t>(s);
+                const std::size_t toBoundary = kHugePage - at % kHugePage;
+                const std::size_t bytes = std::min(left / page * page, toBoundary);
+                if (::mremap(s, bytes, bytes, MREMAP_MAYMOVE | MREMAP_FIXED, d) == MAP_FAILED)
+                    break;
+                d += bytes;
+                s += bytes;
+                left -= bytes;
+            }
+        }
+    }
+    std::memcpy(d, s, left);
+}
+
+// The segments out of a region that holds the joined text without its brackets (at text),
+// into a string of exactly their size. Where the segments follow one another with nothing
+// between them but brackets, as in any usual book, they are the region's first units in
+// order: its pages are moved into the string. Otherwise the segments are put together,
+// their brackets in place.
+std::u16string gatherBracketless(const std::vector<SegmentSpan>& spans,
+                                 const std::vector<std::uint64_t>& brackets, char16_t* text)
+{
+    std::size_t total = 0;
+    for (const SegmentSpan& s : spans)
+        total += static_cast<std::size_t>(s.length);
+    // Brackets before a joined-text position, counted from the bracket at index a on.
+    auto bracketsBefore = [&](std::int64_t pos, std::size_t& a) {
+        while (a < brackets.size() && std::int64_t(brackets[a] >> 1) < pos)
+            ++a;
+        return static_cast<std::int64_t>(a);
+    };
+    bool packed = true;
+    std::int64_t written = 0;
+    std::int64_t previousEnd = 0;
+    std::size_t a = 0;
+    for (const SegmentSpan& s : spans) {
+        const std::int64_t before = bracketsBefore(s.from, a);
+        std::size_t b = a;
+        const std::int64_t inside = bracketsBefore(s.from + s.length, b) - before;
+        if (s.from < previousEnd || s.from - before != written || inside != 0) {
+            packed = false;
+            break;
+        }
+        written += s.length;
+        previousEnd = s.from + s.length;
+    }
+    if (packed)
+        return exactText(total, [&](char16_t* out) { moveInto(out, text, total); });
+    return exactText(total, [&](char16_t* out) {
+        for (const SegmentSpan& s : spans) {
+            auto at = static_cast<std::size_t>(
+                std::lower_bound(brackets.begin(), brackets.end(), std::uint64_t(s.from) << 1)
+                - brackets.begin());
+            for (std::int64_t pos = s.from, end = s.from + s.length; pos < end;) {
+                const std::int64_t next =
+                    at < brackets.size() ? std::min(end, std::int64_t(brackets[at] >> 1)) : end;
+                const auto run = static_cast<std::size_t>(next - pos);
+                std::memcpy(out, text + (pos - static_cast<std::int64_t>(at)),
+                            run * sizeof(char16_t));
+                out += run;
+                pos = next;
+                if (pos < end) {
+                    *out++ = (brackets[at] & 1) ? u'>' : u'<';
+                    ++pos;
+                    ++at;
+                }
+            }
+        }
+    });
+}
+
 }  // namespace
 
 std::optional<Refusal> loadBook(const std::string& path, docstore& store,
@@ -341,12 +444,12 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     if (auto r = checkFirstByte(file.fd(), size))
         return r;
 
-    const Region region(static_cast<std::size_t>(size));
+    const Region region(static_cast<std::size_t>(size) + kTextOffset);
     if (!region.data())
         return Refusal("メモリが足りません");
     const std::int64_t count = (size + kChunkBytes - 1) / kChunkBytes;
     const std::unique_ptr<Chunk[]> chunks(new Chunk[static_cast<std::size_t>(count)]);
-    std::atomic<std::size_t> used{0};
+    std::atomic<std::size_t> used{kTextOffset};
     std::atomic<std::int64_t> nextChunk{0};
     std::atomic<std::int64_t> scannedChunks{0};
     std::atomic<bool> stop{false};
@@ -395,18 +498,28 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
 
     SegmentScanner scanner;
     ProgressSteps steps(progress, size);
-    ChunkReader own(file.fd(), size, region, used, wanted == 1);
+    const bool alone = wanted == 1;
+    ChunkReader own(file.fd(), size, region, used, alone);
     std::vector<TextPiece> pieces;
+    std::vector<std::uint64_t> brackets;  // alone: the joined text's brackets in the list
     std::optional<Refusal> refusal;
     bool changed = false;
     bool reachedEnd = true;
-    // Scans a decoded chunk, fed in pieces that end where the next progress report
-    // falls, the byte position taken in proportion within the chunk.
-    auto scanChunk = [&](const Chunk& chunk) {
-        pieces.push_back({scanner.scanned(), chunk.at, chunk.chars});
-        const char16_t* text = region.data() + chunk.at;
-        const auto n = static_cast<std::int64_t>(chunk.chars);
+    // Scans a decoded chunk by the brackets its decoder listed, in pieces that end where
+    // the next progress report falls, the byte position taken in proportion within it.
+    auto scanChunk = [&](Chunk& chunk) {
+        const std::int64_t origin = scanner.scanned();
+        if (!alone)
+            pieces.push_back({origin, chunk.at, chunk.chars});
+        const std::vector<std::uint32_t>& angles = chunk.angles;
+        // Alone, the brackets were left out of the chunk's characters: bracket a stands
+        // a places further on in the joined text than its index.
+        const auto n = static_cast<std::int64_t>(chunk.chars + (alone ? angles.size() : 0));
+        auto offset = [&](std::size_t a) {
+            return static_cast<std::int64_t>((angles[a] >> 1) + (alone ? a : 0));
+        };
         const std::int64_t bytes = chunk.byteTo - chunk.byteFrom;
+        std::size_t a = 0;
         for (std::int64_t i = 0; i < n && !refusal && !scanner.settled();) {
             std::int64_t to = n;
             if (progress) {
@@ -414,10 +527,18 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
                 if (want < bytes)
                     to = std::clamp((want * n + bytes - 1) / bytes, i + 1, n);
             }
-            refusal = scanner.feed(std::u16string_view(text + i, static_cast<std::size_t>(to - i)));
+            for (; a < angles.size() && offset(a) < to && !refusal; ++a) {
+                const std::int64_t at = origin + offset(a);
+                if (alone && !scanner.listEnded())
+                    brackets.push_back(std::uint64_t(at) << 1 | (angles[a] & 1));
+                refusal = scanner.angle(at, angles[a] & 1);
+            }
+            if (!refusal)
+                refusal = scanner.reach(origin + to);
             i = to;
             steps.report(chunk.byteFrom + (i == n ? bytes : i * bytes / n));
         }
+        std::vector<std::uint32_t>().swap(chunk.angles);
     };
     for (std::int64_t k = 0; k < count && !refusal; ++k) {
         if (scanner.settled()) {
@@ -468,7 +589,8 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     if (auto r = checkHead(lengths))
         return r;
 
-    store.doctext = gatherSegments(spans, pieces, region);
+    store.doctext = alone ? gatherBracketless(spans, brackets, region.data() + kTextOffset)
+                          : gatherSegments(spans, pieces, region);
     store.doclen = lengths;
     readHead(store);
     if (tags)

@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 //
 // Only "<" and ">" need anything done, so the loop jumps from one to the next, eight
-// characters at a time where the processor has SSE2. A ">" that ends a piece decides
-// textstart only once the next piece shows whether "<" follows it.
+// characters at a time where the processor has SSE2. A ">" decides textstart only once
+// the next bracket, or the text scanned past it, shows whether "<" follows it.
 #include "segmentscan.h"
 
 #include "docstore.h"
@@ -54,45 +54,56 @@ std::optional<Refusal> SegmentScanner::store(std::int64_t from, std::int64_t len
     return std::nullopt;
 }
 
-std::optional<Refusal> SegmentScanner::feed(std::u16string_view piece)
+std::optional<Refusal> SegmentScanner::angle(std::int64_t i, bool close)
 {
-    if (piece.empty())
-        return std::nullopt;
-    const char16_t* const base = piece.data();
-    const char16_t* const end = base + piece.size();
-    const std::int64_t origin = position_;
-    if (origin == 0 && piece[0] != u'<')
+    if (last_ < 0 && i != 0)
         return Refusal("先頭がタグではありません");
+    // A ">" starts a text run unless "<" comes right after it.
     if (closePending_) {
         closePending_ = false;
-        if (piece[0] != u'<')
-            textstart_ = origin;
+        if (close || i != last_ + 1)
+            textstart_ = last_ + 1;
     }
-    for (const char16_t* p = nextAngle(base, end); p < end; p = nextAngle(p + 1, end)) {
-        const std::int64_t i = origin + (p - base);
-        const char16_t before = p > base ? p[-1] : previous_;
-        if (*p == u'<') {
-            tagstart_ = i + 1;
-            if (i > 0 && before != u'>') {
-                if (textstart_ < 0)
-                    return Refusal("タグの外に文字があります");
-                if (auto r = store(textstart_, i - textstart_, false))
-                    return r;
-            }
-        } else {
-            if (tagstart_ < 0)
-                return Refusal("先頭がタグではありません");
-            if (auto r = store(tagstart_, i - tagstart_, true))
-                return r;
-            if (p + 1 == end)
-                closePending_ = true;
-            else if (p[1] != u'<')
-                textstart_ = i + 1;
-        }
+    const bool afterClose = lastClose_ && i == last_ + 1;
+    last_ = i;
+    lastClose_ = close;
+    if (!close) {
+        tagstart_ = i + 1;
+        if (i == 0 || afterClose)
+            return std::nullopt;
+        if (textstart_ < 0)
+            return Refusal("タグの外に文字があります");
+        return store(textstart_, i - textstart_, false);
     }
-    previous_ = end[-1];
-    position_ += static_cast<std::int64_t>(piece.size());
+    if (tagstart_ < 0)
+        return Refusal("先頭がタグではありません");
+    if (auto r = store(tagstart_, i - tagstart_, true))
+        return r;
+    closePending_ = true;
     return std::nullopt;
+}
+
+std::optional<Refusal> SegmentScanner::reach(std::int64_t position)
+{
+    if (last_ < 0 && position > 0)
+        return Refusal("先頭がタグではありません");
+    // A character after the last ">" that was not given is no "<".
+    if (closePending_ && position > last_ + 1) {
+        closePending_ = false;
+        textstart_ = last_ + 1;
+    }
+    position_ = position;
+    return std::nullopt;
+}
+
+std::optional<Refusal> SegmentScanner::feed(std::u16string_view piece)
+{
+    const char16_t* const base = piece.data();
+    const char16_t* const end = base + piece.size();
+    for (const char16_t* p = nextAngle(base, end); p < end; p = nextAngle(p + 1, end))
+        if (auto r = angle(position_ + (p - base), *p == u'>'))
+            return r;
+    return reach(position_ + static_cast<std::int64_t>(piece.size()));
 }
 
 std::optional<Refusal> SegmentScanner::finish()
@@ -101,7 +112,7 @@ std::optional<Refusal> SegmentScanner::finish()
         return Refusal("ファイルが空です");
     if (closePending_) {
         closePending_ = false;
-        textstart_ = position_;
+        textstart_ = last_ + 1;
     }
     return std::nullopt;
 }

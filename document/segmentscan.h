@@ -23,17 +23,25 @@ struct SegmentSpan {
 };
 
 // The reader's character loop over the joined text, fed in pieces in order, so that a
-// file can be scanned while the rest of it is still being decoded.
+// file can be scanned while the rest of it is still being decoded. Only "<" and ">"
+// matter, so a reader that has found them while decoding may hand over just those.
 class SegmentScanner {
 public:
     // Scans the next piece. After a refusal nothing more may be fed.
     std::optional<Refusal> feed(std::u16string_view piece);
+    // The next angle bracket of the joined text: a "<", or a ">" where close is true, at
+    // position i. Brackets are given in order.
+    std::optional<Refusal> angle(std::int64_t i, bool close);
+    // Every bracket before position has been given: the text is scanned up to there.
+    std::optional<Refusal> reach(std::int64_t position);
     // Ends the text: refuses an empty one.
     std::optional<Refusal> finish();
 
     // Whether nothing that follows can change the list or refuse the text: the list
     // has ended and a text run has begun, so the rest needs no scanning.
     bool settled() const { return listEnded_ && textstart_ >= 0; }
+    // Whether the list has ended: no bracket that follows can be inside a segment.
+    bool listEnded() const { return listEnded_; }
 
     std::int64_t scanned() const { return position_; }
     const std::vector<SegmentSpan>& spans() const { return spans_; }
@@ -45,8 +53,9 @@ private:
     std::int64_t position_ = 0;    // characters scanned so far
     std::int64_t tagstart_ = -1;   // index after the last "<"
     std::int64_t textstart_ = -1;  // index after the last ">" not followed by "<"
-    char16_t previous_ = 0;
-    bool closePending_ = false;  // the last piece ended with ">"
+    std::int64_t last_ = -1;       // index of the last bracket; -1 before the first
+    bool lastClose_ = false;       // it was a ">"
+    bool closePending_ = false;    // a ">" whose next character is not known yet
     bool listEnded_ = false;
 };
 

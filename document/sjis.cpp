@@ -3,7 +3,12 @@
 #include "sjis.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace redadar::sjis {
 
@@ -60,18 +65,39 @@ std::u16string decode(std::string_view bytes)
     return out;
 }
 
-std::size_t decodeJoined(std::string_view bytes, char16_t* out)
+namespace {
+
+// Bytes that end a run of plain ASCII: any byte from 0x80, CR, LF, "<" and ">" (the
+// only two that give 0x3E with bit 1 set).
+#if defined(__SSE2__)
+unsigned specialBytes(__m128i v)
 {
-    // The hot loop of opening a book. A pair entry is set only for lead bytes, so the
-    // pair table alone recognises a two-byte character; the single-byte table serves
-    // what is left. A line end is one byte, so only the ASCII branch looks for one.
+    const __m128i m = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+        _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(2)), _mm_set1_epi8(0x3E)));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, m)));
+}
+#endif
+
+// The hot loop of opening a book. A pair entry is set only for lead bytes, so the pair
+// table alone recognises a two-byte character; the single-byte table serves what is
+// left. Line ends and angle brackets are single bytes, so only the ASCII path looks for
+// them; plain ASCII goes sixteen bytes at a time.
+template <bool KeepAngles>
+std::size_t decodeMarked(std::string_view bytes, char16_t* out, std::vector<std::uint32_t>& angles)
+{
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
     char16_t* w = out;
-    auto single = [&w](unsigned b) {
+    auto single = [&w, out, &angles](unsigned b) {
         if (b < 0x80) {
+            if ((b | 2) == 0x3E)
+                angles.push_back(static_cast<std::uint32_t>(w - out) << 1 | (b == '>'));
             *w = static_cast<char16_t>(b);
-            w += (b != '\r') & (b != '\n');
+            if constexpr (KeepAngles)
+                w += (b != '\r') & (b != '\n');
+            else
+                w += (b != '\r') & (b != '\n') & ((b | 2) != 0x3E);
             return;
         }
         const char16_t s = tables::kSingle[b];
@@ -83,13 +109,41 @@ std::size_t decodeJoined(std::string_view bytes, char16_t* out)
     while (p < last) {
         unsigned b = *p;
         if (b < 0x80) {
-            single(b);
-            ++p;
-            continue;
+#if defined(__SSE2__)
+            // Each unit written stands for at least one byte read, so sixteen units
+            // fit wherever sixteen bytes are left.
+            const __m128i zero = _mm_setzero_si128();
+            unsigned special = 0;
+            while (end - p >= 16) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8), _mm_unpackhi_epi8(v, zero));
+                special = specialBytes(v);
+                if (special != 0)
+                    break;
+                p += 16;
+                w += 16;
+            }
+            if (special != 0) {
+                const unsigned plain = static_cast<unsigned>(__builtin_ctz(special));
+                p += plain;
+                w += plain;
+            }
+            if (p >= last)
+                break;
+            b = *p;
+#endif
+            if (b < 0x80) {
+                single(b);
+                ++p;
+                continue;
+            }
         }
         // Two-byte characters come in runs.
         for (;;) {
-            const char16_t c = tables::kPair[(b << 8) | p[1]];
+            std::uint16_t pair;
+            std::memcpy(&pair, p, 2);
+            const char16_t c = tables::kPair[__builtin_bswap16(pair)];
             if (c == 0) {
                 single(b);
                 ++p;
@@ -104,6 +158,15 @@ std::size_t decodeJoined(std::string_view bytes, char16_t* out)
     if (p < end)
         single(*p);
     return static_cast<std::size_t>(w - out);
+}
+
+}  // namespace
+
+std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
+                               std::vector<std::uint32_t>& angles, bool keepAngles)
+{
+    return keepAngles ? decodeMarked<true>(bytes, out, angles)
+                      : decodeMarked<false>(bytes, out, angles);
 }
 
 void decodeJoined(std::string_view bytes, std::u16string& out)

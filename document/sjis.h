@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Code page 932 (as glibc's "CP932" has it) to UTF-16 and back, by tables.
 // Bytes that are not valid CP932 decode to escape characters U+DC80..U+DCFF
@@ -19,9 +20,14 @@ std::u16string decode(std::string_view bytes);
 // with nothing between them.
 void decodeJoined(std::string_view bytes, std::u16string& out);
 
-// The same into a raw buffer of at least bytes.size() units; returns the units written.
-// Lets a reader decode a large file without zero-filling a string first.
-std::size_t decodeJoined(std::string_view bytes, char16_t* out);
+// The same into a raw buffer of at least bytes.size() units (which it may write past
+// what it returns); returns the units written. Also lists every "<" and ">" written: its
+// index in out shifted left by one, bit 0 set for ">". Lets a reader decode a large file
+// without zero-filling a string first, and find its segments without a pass over the text.
+// Without keepAngles the brackets are listed but not written, each index then that of
+// the character after it.
+std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
+                               std::vector<std::uint32_t>& angles, bool keepAngles = true);
 
 struct EncodeError {
     std::size_t position;  // index of the character in the text

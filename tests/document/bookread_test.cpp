@@ -197,6 +197,24 @@ TEST(BookRead, EveryThreadCountReadsTheBookTheInMemoryScanReads)
     }
 }
 
+// A text larger than malloc ever serves from its heap comes in pages of its own, which a
+// lone reader fills by moving its region's pages into them: the same text as with four
+// threads, which copy it, and no spare capacity either way.
+TEST(BookRead, ALargeBookReadsAlikeOnOneThreadAndOnFour)
+{
+    TempDir dir;
+    const std::string path = dir.file("large.fln");
+    writeFile(path, generatedBook(45'000'000, 9));
+    docstore one, four;
+    ASSERT_FALSE(loadBook(path, one, {}, nullptr, 1));
+    ASSERT_FALSE(loadBook(path, four, {}, nullptr, 4));
+    ASSERT_GT(one.doctext.size() * sizeof(char16_t), std::size_t(32) << 20);
+    EXPECT_TRUE(one.doctext == four.doctext);
+    EXPECT_EQ(one.doclen, four.doclen);
+    EXPECT_EQ(one.doctext.capacity(), one.doctext.size());
+    EXPECT_EQ(four.doctext.capacity(), four.doctext.size());
+}
+
 TEST(BookRead, AFileThatIsNoBookIsRefusedFromItsFirstBytes)
 {
     // A gigabyte of zero bytes (a sparse file): decoding it all would take gigabytes.
