@@ -37,6 +37,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "changewatch.h"
 #include "exacttext.h"
 #include "fileformat.h"
 #include "sjis.h"
@@ -430,6 +431,9 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
             return Refusal("ファイルがありません");
         return withDetail("ファイルを開けません", errno);
     }
+    // Watched before its size and time are taken: a write from then on is noticed even
+    // where it leaves both as they were.
+    ChangeWatch watch(file.fd());
     struct stat before {};
     if (::fstat(file.fd(), &before) != 0)
         return withDetail("ファイルを開けません", errno);
@@ -581,7 +585,7 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     steps.report(size);
 
     struct stat after {};
-    if (::fstat(file.fd(), &after) != 0 || !sameFile(before, after))
+    if (::fstat(file.fd(), &after) != 0 || !sameFile(before, after) || watch.changed())
         return Refusal("読んでいる間にファイルが変わりました");
 
     const std::vector<SegmentSpan>& spans = scanner.spans();

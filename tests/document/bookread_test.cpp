@@ -321,6 +321,46 @@ TEST(BookRead, ABookTruncatedDuringTheOpenIsRefusedAndTheStoreKept)
     }
 }
 
+TEST(BookRead, ABookRewrittenInPlaceWithItsSizeAndTimeKeptIsRefused)
+{
+    // What a rewrite within one tick of the file system's clock looks like: the same
+    // size, the same modification time, other bytes.
+    TempDir dir;
+    const std::string path = dir.file("book.fln");
+    const std::string bytes = generatedBook(4'000'000, 6);
+    std::string other = bytes;
+    for (std::size_t at = 1000; at < other.size(); at += 1000)
+        if (other[at] == 'a')
+            other[at] = 'b';
+    ASSERT_NE(other, bytes);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        writeFile(path, bytes);
+        struct stat written {};
+        ASSERT_EQ(stat(path.c_str(), &written), 0);
+        docstore store;
+        bool rewritten = false;
+        const auto refusal = loadBook(
+            path, store,
+            [&](std::int64_t p, std::int64_t total) {
+                if (rewritten || p < total / 2)
+                    return;
+                rewritten = true;
+                const int fd = open(path.c_str(), O_WRONLY);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(pwrite(fd, other.data(), other.size(), 0), ssize_t(other.size()));
+                const struct timespec times[2] = {written.st_atim, written.st_mtim};
+                ASSERT_EQ(futimens(fd, times), 0);
+                close(fd);
+            },
+            nullptr, threads);
+        ASSERT_TRUE(rewritten);
+        ASSERT_TRUE(refusal.has_value()) << "a book half old and half new was taken";
+        EXPECT_EQ(*refusal, "読んでいる間にファイルが変わりました");
+        EXPECT_TRUE(store.doctext.empty());
+    }
+}
+
 TEST(BookRead, ABookChangedByAnotherProcessAtAnyMomentNeverKillsTheReader)
 {
     TempDir dir;
@@ -342,9 +382,17 @@ TEST(BookRead, ABookChangedByAnotherProcessAtAnyMomentNeverKillsTheReader)
         int bad = 0;
         for (int round = 0; round < 24; ++round) {
             writeFile(path, bytes);
+            // Written a while ago: a write during the open changes the time. (A write
+            // begun before the open, or in the clock tick of the last one, and still
+            // going when the read ends, is one no check of the file can see.)
+            const struct timespec past[2] = {{time(nullptr) - 10, 0}, {time(nullptr) - 10, 0}};
+            (void)utimensat(AT_FDCWD, path.c_str(), past, 0);
             const auto delay = std::chrono::microseconds(round % 12 == 0 ? 0 : 250 << (round % 12));
             const bool truncating = round < 12;
+            std::atomic<bool> reading = false;
             std::thread changer([&] {
+                while (!reading)
+                    std::this_thread::yield();
                 std::this_thread::sleep_for(delay);
                 if (truncating) {
                     (void)truncate(path.c_str(), off_t(bytes.size() / 2));
@@ -356,19 +404,22 @@ TEST(BookRead, ABookChangedByAnotherProcessAtAnyMomentNeverKillsTheReader)
             });
             docstore store;
             store.htitle = u"前の本";
-            const auto refusal = loadBook(path, store, {}, nullptr, 1 + round % 4);
+            // The first report comes once the file is open and looked at.
+            const auto refusal = loadBook(
+                path, store, [&](std::int64_t, std::int64_t) { reading = true; }, nullptr,
+                1 + round % 4);
+            reading = true;
             changer.join();
-            if (refusal) {
-                bad += store.htitle != u"前の本" || !store.doctext.empty();
-            } else {
-                bad +=
-                    store.doctext != before.store.doctext && store.doctext != after.store.doctext;
-            }
+            const bool wrong = refusal
+                ? store.htitle != u"前の本" || !store.doctext.empty()
+                : store.doctext != before.store.doctext && store.doctext != after.store.doctext;
+            if (wrong && bad == 0)
+                bad = round + 1;
         }
-        _exit(bad == 0 ? 0 : 1);
+        _exit(bad);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the first wrong round, counted from 1";
 }
