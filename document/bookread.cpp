@@ -7,18 +7,20 @@
 // 0x40, which can never be the second byte of a character, so a chunk that starts at such
 // a byte decodes alone exactly as it would within the whole file: chunk k runs from the
 // first such byte at or after k * kChunkBytes to the first at or after the next chunk's
-// start (a chunk without one is empty and its neighbour takes its bytes). Workers read
-// their chunk with pread, decode it into a scratch buffer and copy the characters into
-// a shared region, packed in the order the chunks finish; the decoder lists each chunk's
-// angle brackets as it goes. The calling thread scans the chunks' brackets in file order
-// as they become ready, reporting progress as it goes, and stops early once nothing that
-// follows can matter. The segment list then gives the exact size of doctext, which is
-// filled from the region while the region's pages are handed back, so the text is held
-// about once at any moment.
+// start (a chunk without one is empty and its neighbour takes its bytes). The text is
+// decoded without its angle brackets, which the decoder lists as it goes. The calling
+// thread scans the chunks' brackets in file order as they become ready, reporting
+// progress as it goes, and stops early once nothing that follows can matter.
 //
-// A lone reader decodes its chunks in file order straight into the region and leaves the
-// brackets out. In a usual book the segments then lie in the region one after another,
-// and the region's pages become doctext's without a copy.
+// A lone reader decodes its chunks in file order straight into a region. In a usual book
+// the segments then lie in the region one after another, and the region's pages become
+// doctext's without a copy.
+//
+// Several readers first only count each chunk's characters and list its brackets; the
+// scan then knows the segments, and the counts where each chunk's characters begin. In
+// a usual book, whose segments lie one after another, the readers then decode the
+// chunks again (from the page cache) straight into doctext at those places, so that its
+// pages are first touched on all threads at once and nothing is copied afterwards.
 //
 // Bytes are read with pread rather than mapped, so a file truncated meanwhile gives a
 // short read and a refusal rather than SIGBUS; the file's size and modification time
@@ -29,7 +31,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -134,12 +138,13 @@ enum class ChunkError { None, Changed, Failed };
 struct Chunk {
     std::int64_t byteFrom = 0;  // the bytes decoded: [byteFrom, byteTo)
     std::int64_t byteTo = 0;
-    std::size_t at = 0;  // first unit of its characters in the region
-    std::size_t chars = 0;
+    std::size_t at = 0;  // first unit of its characters in the text without brackets
+    std::size_t chars = 0;  // its characters, brackets left out
     std::vector<std::uint32_t> angles;  // as sjis::decodeJoinedMarked lists them
     ChunkError error = ChunkError::None;
     int errorNumber = 0;
     std::atomic<bool> done{false};
+    std::atomic<bool> placed{false};  // decoded again into its place
 };
 
 // Reads count bytes at offset unless the file ends first; -1 on an error (errno set).
@@ -168,16 +173,14 @@ bool resynchronises(unsigned char b)
 
 class ChunkReader {
 public:
-    // A reader that is the only one decodes straight into the region, leaving the angle
-    // brackets out: its chunks come in file order, so each one starts where the last one
-    // ended, and the region holds the joined text without its brackets.
-    ChunkReader(int fd, std::int64_t size, const Region& region, std::atomic<std::size_t>& used,
-                bool alone)
+    // A reader that is the only one decodes straight into the region: its chunks come in
+    // file order, so each one starts where the last one ended, and the region holds the
+    // joined text without its brackets. Without a region a reader only counts.
+    ChunkReader(int fd, std::int64_t size, const Region* region, std::atomic<std::size_t>& used)
         : fd_(fd)
         , size_(size)
         , region_(region)
         , used_(used)
-        , alone_(alone)
     {}
 
     void decode(std::int64_t k, Chunk& chunk)
@@ -210,19 +213,26 @@ public:
                                    static_cast<std::size_t>(end - start));
         chunk.byteFrom = from + start;
         chunk.byteTo = from + end;
-        if (alone_) {
-            chunk.at = used_.load(std::memory_order_relaxed);
-            chunk.chars =
-                sjis::decodeJoinedMarked(run, region_.data() + chunk.at, chunk.angles, false);
-            used_.store(chunk.at + chunk.chars, std::memory_order_relaxed);
+        if (!region_) {
+            chunk.chars = sjis::countBracketless(run, chunk.angles);
             return;
         }
-        // Others decode at the same time: through a buffer, so the region stays packed.
-        if (scratch_.size() < run.size())
-            scratch_.resize(run.size());
-        chunk.chars = sjis::decodeJoinedMarked(run, scratch_.data(), chunk.angles);
-        chunk.at = used_.fetch_add(chunk.chars);
-        std::memcpy(region_.data() + chunk.at, scratch_.data(), chunk.chars * sizeof(char16_t));
+        chunk.at = used_.load(std::memory_order_relaxed);
+        chunk.chars = sjis::decodeJoinedMarked(run, region_->data() + chunk.at, chunk.angles, false);
+        used_.store(chunk.at + chunk.chars, std::memory_order_relaxed);
+    }
+
+    // Decodes a counted chunk again, its first room units into out.
+    void place(Chunk& chunk, char16_t* out, std::size_t room)
+    {
+        const std::int64_t n = chunk.byteTo - chunk.byteFrom;
+        if (fill(chunk.byteFrom, 0, n, chunk) < 0)
+            return;
+        const std::string_view run(reinterpret_cast<const char*>(bytes_.data()),
+                                   static_cast<std::size_t>(n));
+        // Other characters than counted: other bytes than before.
+        if (sjis::decodeBracketless(run, out, room) != chunk.chars)
+            chunk.error = ChunkError::Changed;
     }
 
 private:
@@ -246,11 +256,9 @@ private:
 
     int fd_;
     std::int64_t size_;
-    const Region& region_;
+    const Region* region_;
     std::atomic<std::size_t>& used_;
-    bool alone_;
     std::vector<unsigned char> bytes_;
-    std::vector<char16_t> scratch_;
 };
 
 bool sameFile(const struct stat& a, const struct stat& b)
@@ -275,57 +283,6 @@ std::optional<Refusal> checkFirstByte(int fd, std::int64_t size)
         break;
     }
     return std::nullopt;
-}
-
-// The decoded text as the scan saw it: chunk after chunk in file order.
-struct TextPiece {
-    std::int64_t textFrom;  // position in the joined text
-    std::size_t at;         // unit in the region
-    std::size_t chars;
-};
-
-// Copies the listed segments out of the region into a string of exactly their size.
-std::u16string gatherSegments(const std::vector<SegmentSpan>& spans,
-                              const std::vector<TextPiece>& pieces, const Region& region)
-{
-    std::size_t total = 0;
-    for (const SegmentSpan& s : spans)
-        total += static_cast<std::size_t>(s.length);
-    std::u16string text;
-    text.reserve(total);
-    adviseHugePages(text.data(), total * sizeof(char16_t));
-
-    // Behind an in-order copy the pieces already passed are no longer needed.
-    const bool inOrder = spansInOrder(spans);
-    std::size_t pieceIndex = 0;
-    std::size_t released = 0;  // pieces whose pages went back
-    for (const SegmentSpan& s : spans) {
-        std::int64_t pos = s.from;
-        std::int64_t left = s.length;
-        if (!inOrder) {
-            const auto after = std::upper_bound(
-                pieces.begin(), pieces.end(), pos,
-                [](std::int64_t p, const TextPiece& piece) { return p < piece.textFrom; });
-            pieceIndex = static_cast<std::size_t>(after - pieces.begin()) - 1;
-        }
-        while (left > 0) {
-            const TextPiece& piece = pieces[pieceIndex];
-            const std::int64_t into = pos - piece.textFrom;
-            const std::int64_t available = static_cast<std::int64_t>(piece.chars) - into;
-            if (available <= 0) {
-                ++pieceIndex;
-                continue;
-            }
-            const std::int64_t take = std::min(left, available);
-            text.append(region.data() + piece.at + static_cast<std::size_t>(into),
-                        static_cast<std::size_t>(take));
-            pos += take;
-            left -= take;
-        }
-        for (; inOrder && released < pieceIndex; ++released)
-            region.release(pieces[released].at, pieces[released].at + pieces[released].chars);
-    }
-    return text;
 }
 
 // Copies units from src to dst, moving the whole pages between them where the two sit
@@ -362,24 +319,25 @@ void moveInto(char16_t* dst, char16_t* src, std::size_t units)
     std::memcpy(d, s, left);
 }
 
-// The segments out of a region that holds the joined text without its brackets (at text),
-// into a string of exactly their size. Where the segments follow one another with nothing
-// between them but brackets, as in any usual book, they are the region's first units in
-// order: its pages are moved into the string. Otherwise the segments are put together,
-// their brackets in place.
-std::u16string gatherBracketless(const std::vector<SegmentSpan>& spans,
-                                 const std::vector<std::uint64_t>& brackets, char16_t* text)
+std::size_t totalLength(const std::vector<SegmentSpan>& spans)
 {
     std::size_t total = 0;
     for (const SegmentSpan& s : spans)
         total += static_cast<std::size_t>(s.length);
+    return total;
+}
+
+// Whether the segments follow one another with nothing between them but brackets, as in
+// any usual book: then they are the first units of the text without brackets, in order.
+bool packedSegments(const std::vector<SegmentSpan>& spans,
+                    const std::vector<std::uint64_t>& brackets)
+{
     // Brackets before a joined-text position, counted from the bracket at index a on.
     auto bracketsBefore = [&](std::int64_t pos, std::size_t& a) {
         while (a < brackets.size() && std::int64_t(brackets[a] >> 1) < pos)
             ++a;
         return static_cast<std::int64_t>(a);
     };
-    bool packed = true;
     std::int64_t written = 0;
     std::int64_t previousEnd = 0;
     std::size_t a = 0;
@@ -387,36 +345,106 @@ std::u16string gatherBracketless(const std::vector<SegmentSpan>& spans,
         const std::int64_t before = bracketsBefore(s.from, a);
         std::size_t b = a;
         const std::int64_t inside = bracketsBefore(s.from + s.length, b) - before;
-        if (s.from < previousEnd || s.from - before != written || inside != 0) {
-            packed = false;
-            break;
-        }
+        if (s.from < previousEnd || s.from - before != written || inside != 0)
+            return false;
         written += s.length;
         previousEnd = s.from + s.length;
     }
-    if (packed)
-        return exactText(total, [&](char16_t* out) { moveInto(out, text, total); });
-    return exactText(total, [&](char16_t* out) {
-        for (const SegmentSpan& s : spans) {
-            auto at = static_cast<std::size_t>(
-                std::lower_bound(brackets.begin(), brackets.end(), std::uint64_t(s.from) << 1)
-                - brackets.begin());
-            for (std::int64_t pos = s.from, end = s.from + s.length; pos < end;) {
-                const std::int64_t next =
-                    at < brackets.size() ? std::min(end, std::int64_t(brackets[at] >> 1)) : end;
-                const auto run = static_cast<std::size_t>(next - pos);
-                std::memcpy(out, text + (pos - static_cast<std::int64_t>(at)),
-                            run * sizeof(char16_t));
-                out += run;
-                pos = next;
-                if (pos < end) {
-                    *out++ = (brackets[at] & 1) ? u'>' : u'<';
-                    ++pos;
-                    ++at;
-                }
+    return true;
+}
+
+// Puts the segments together out of the text without brackets, their brackets in place.
+void rebuildSegments(const std::vector<SegmentSpan>& spans,
+                     const std::vector<std::uint64_t>& brackets, const char16_t* text,
+                     char16_t* out)
+{
+    for (const SegmentSpan& s : spans) {
+        auto at = static_cast<std::size_t>(
+            std::lower_bound(brackets.begin(), brackets.end(), std::uint64_t(s.from) << 1)
+            - brackets.begin());
+        for (std::int64_t pos = s.from, end = s.from + s.length; pos < end;) {
+            const std::int64_t next =
+                at < brackets.size() ? std::min(end, std::int64_t(brackets[at] >> 1)) : end;
+            const auto run = static_cast<std::size_t>(next - pos);
+            std::memcpy(out, text + (pos - static_cast<std::int64_t>(at)), run * sizeof(char16_t));
+            out += run;
+            pos = next;
+            if (pos < end) {
+                *out++ = (brackets[at] & 1) ? u'>' : u'<';
+                ++pos;
+                ++at;
             }
         }
-    });
+    }
+}
+
+// The segments out of a region that holds the joined text without its brackets, into a
+// string of exactly their size; packed, the region's pages are moved into the string.
+std::u16string gatherBracketless(const std::vector<SegmentSpan>& spans,
+                                 const std::vector<std::uint64_t>& brackets, char16_t* text)
+{
+    const std::size_t total = totalLength(spans);
+    if (packedSegments(spans, brackets))
+        return exactText(total, [&](char16_t* out) { moveInto(out, text, total); });
+    return exactText(total, [&](char16_t* out) { rebuildSegments(spans, brackets, text, out); });
+}
+
+// Decodes the counted chunks [0, last) again on threads threads, each at its unit in out
+// and nothing at or past units. The calling thread takes its share and hands done(k) the
+// chunks done in file order. Refuses as the chunks found; every thread is joined on return.
+std::optional<Refusal> placeChunks(int fd, std::int64_t size, Chunk* chunks, std::int64_t last,
+                                   char16_t* out, std::size_t units, int threads,
+                                   const std::function<void(std::int64_t)>& done)
+{
+    std::atomic<std::int64_t> next{0};
+    std::atomic<bool> failed{false};
+    std::atomic<std::size_t> unused{0};
+    // The calling thread claims past a failure: what it waits for is then never left
+    // unclaimed.
+    auto claim = [&](bool mine) -> std::int64_t {
+        if (!mine && failed.load(std::memory_order_relaxed))
+            return -1;
+        const std::int64_t k = next.fetch_add(1);
+        return k < last ? k : -1;
+    };
+    auto place = [&](ChunkReader& reader, std::int64_t k) {
+        Chunk& chunk = chunks[static_cast<std::size_t>(k)];
+        chunk.error = ChunkError::None;
+        if (chunk.chars != 0)
+            reader.place(chunk, out + chunk.at, std::min(chunk.chars, units - chunk.at));
+        if (chunk.error != ChunkError::None)
+            failed = true;
+        chunk.placed.store(true, std::memory_order_release);
+        chunk.placed.notify_all();
+    };
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back([&] {
+            ChunkReader reader(fd, size, nullptr, unused);
+            for (std::int64_t k; (k = claim(false)) >= 0;)
+                place(reader, k);
+        });
+    ChunkReader own(fd, size, nullptr, unused);
+    std::optional<Refusal> refusal;
+    for (std::int64_t k = 0; k < last && !refusal; ++k) {
+        Chunk& chunk = chunks[static_cast<std::size_t>(k)];
+        while (!chunk.placed.load(std::memory_order_acquire)) {
+            if (const std::int64_t mine = claim(true); mine >= 0)
+                place(own, mine);
+            else
+                chunk.placed.wait(false, std::memory_order_acquire);
+        }
+        if (chunk.error == ChunkError::Changed)
+            refusal = Refusal("読んでいる間にファイルが変わりました");
+        else if (chunk.error == ChunkError::Failed)
+            refusal = withDetail("ファイルを読めません", chunk.errorNumber);
+        else
+            done(k);
+    }
+    failed = true;
+    for (std::jthread& t : helpers)
+        t.join();
+    return refusal;
 }
 
 }  // namespace
@@ -448,9 +476,6 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     if (auto r = checkFirstByte(file.fd(), size))
         return r;
 
-    const Region region(static_cast<std::size_t>(size) + kTextOffset);
-    if (!region.data())
-        return Refusal("メモリが足りません");
     const std::int64_t count = (size + kChunkBytes - 1) / kChunkBytes;
     const std::unique_ptr<Chunk[]> chunks(new Chunk[static_cast<std::size_t>(count)]);
     std::atomic<std::size_t> used{kTextOffset};
@@ -460,6 +485,15 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     int wanted = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
     wanted = static_cast<int>(
         std::clamp<std::int64_t>(wanted, 1, std::min<std::int64_t>(kMaxThreads, count)));
+    const bool alone = wanted == 1;
+    // Only a lone reader decodes into a region; several count first.
+    std::optional<Region> region;
+    if (alone) {
+        region.emplace(static_cast<std::size_t>(size) + kTextOffset);
+        if (!region->data())
+            return Refusal("メモリが足りません");
+    }
+    const Region* into = alone ? &*region : nullptr;
     // Decoding runs at most kAheadBytes ahead of the scan, so that what the scan stops
     // early (the end of the list) costs little, yet a thread the system holds back a
     // moment does not stall the others.
@@ -495,17 +529,21 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     std::vector<std::jthread> helpers;
     for (int t = 1; t < wanted; ++t)
         helpers.emplace_back([&] {
-            ChunkReader reader(file.fd(), size, region, used, false);
+            ChunkReader reader(file.fd(), size, into, used);
             for (std::int64_t k; (k = claim(true)) >= 0;)
                 decode(reader, k);
         });
 
     SegmentScanner scanner;
     ProgressSteps steps(progress, size);
-    const bool alone = wanted == 1;
-    ChunkReader own(file.fd(), size, region, used, alone);
-    std::vector<TextPiece> pieces;
-    std::vector<std::uint64_t> brackets;  // alone: the joined text's brackets in the list
+    // Counting is the smaller part of the work where the decode follows it: the scan's
+    // progress runs to a third of the bar, the decode's the rest.
+    const std::int64_t share = alone ? 1 : 3;
+    auto shown = [&](std::int64_t byte) { return byte / share; };
+    auto byteShown = [&](std::int64_t position) { return position * share; };
+    ChunkReader own(file.fd(), size, into, used);
+    std::vector<std::uint64_t> brackets;  // the joined text's brackets in the list
+    std::size_t units = 0;  // the text without brackets of the chunks scanned
     std::optional<Refusal> refusal;
     bool changed = false;
     bool reachedEnd = true;
@@ -513,38 +551,36 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     // the next progress report falls, the byte position taken in proportion within it.
     auto scanChunk = [&](Chunk& chunk) {
         const std::int64_t origin = scanner.scanned();
-        if (!alone)
-            pieces.push_back({origin, chunk.at, chunk.chars});
         const std::vector<std::uint32_t>& angles = chunk.angles;
-        // Alone, the brackets were left out of the chunk's characters: bracket a stands
-        // a places further on in the joined text than its index.
-        const auto n = static_cast<std::int64_t>(chunk.chars + (alone ? angles.size() : 0));
-        auto offset = [&](std::size_t a) {
-            return static_cast<std::int64_t>((angles[a] >> 1) + (alone ? a : 0));
-        };
+        // The brackets were left out of the chunk's characters: bracket a stands a places
+        // further on in the joined text than its index.
+        const auto n = static_cast<std::int64_t>(chunk.chars + angles.size());
+        auto offset = [&](std::size_t a) { return static_cast<std::int64_t>((angles[a] >> 1) + a); };
         const std::int64_t bytes = chunk.byteTo - chunk.byteFrom;
         std::size_t a = 0;
         for (std::int64_t i = 0; i < n && !refusal && !scanner.settled();) {
             std::int64_t to = n;
             if (progress) {
-                const std::int64_t want = steps.next() - chunk.byteFrom;
+                const std::int64_t want = byteShown(steps.next()) - chunk.byteFrom;
                 if (want < bytes)
                     to = std::clamp((want * n + bytes - 1) / bytes, i + 1, n);
             }
             for (; a < angles.size() && offset(a) < to && !refusal; ++a) {
                 const std::int64_t at = origin + offset(a);
-                if (alone && !scanner.listEnded())
+                if (!scanner.listEnded())
                     brackets.push_back(std::uint64_t(at) << 1 | (angles[a] & 1));
                 refusal = scanner.angle(at, angles[a] & 1);
             }
             if (!refusal)
                 refusal = scanner.reach(origin + to);
             i = to;
-            steps.report(chunk.byteFrom + (i == n ? bytes : i * bytes / n));
+            steps.report(shown(chunk.byteFrom + (i == n ? bytes : i * bytes / n)));
         }
         std::vector<std::uint32_t>().swap(chunk.angles);
     };
-    for (std::int64_t k = 0; k < count && !refusal; ++k) {
+    std::int64_t reached = 0;  // chunks scanned
+    for (; reached < count && !refusal; ++reached) {
+        const std::int64_t k = reached;
         if (scanner.settled()) {
             reachedEnd = false;
             break;
@@ -564,7 +600,11 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
             refusal = withDetail("ファイルを読めません", chunk.errorNumber);
             break;
         }
-        if (chunk.chars != 0)
+        if (!alone)
+            chunk.at = units;
+        units += chunk.chars;
+        // A chunk of only brackets and line ends has no characters but brackets to scan.
+        if (chunk.chars != 0 || !chunk.angles.empty())
             scanChunk(chunk);
         scannedChunks.store(k + 1);
         scannedChunks.notify_all();
@@ -582,7 +622,8 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
         if (auto r = scanner.finish())
             return r;
     }
-    steps.report(size);
+    if (alone)
+        steps.report(size);
 
     struct stat after {};
     if (::fstat(file.fd(), &after) != 0 || !sameFile(before, after) || watch.changed())
@@ -593,8 +634,52 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     if (auto r = checkHead(lengths))
         return r;
 
-    store.doctext = alone ? gatherBracketless(spans, brackets, region.data() + kTextOffset)
-                          : gatherSegments(spans, pieces, region);
+    std::u16string text;
+    if (alone) {
+        text = gatherBracketless(spans, brackets, region->data() + kTextOffset);
+    } else {
+        // Packed, the text is the first units of the chunks; otherwise all of the chunks
+        // scanned are decoded into a region and the segments put together from it.
+        const bool packed = packedSegments(spans, brackets);
+        const std::size_t total = totalLength(spans);
+        const std::size_t needed = packed ? total : units;
+        std::int64_t last = 0;
+        while (last < reached && chunks[static_cast<std::size_t>(last)].at < needed)
+            ++last;
+        const std::int64_t from = shown(size);
+        const std::int64_t lastByte =
+            last > 0 ? chunks[static_cast<std::size_t>(last - 1)].byteTo : 0;
+        auto done = [&](std::int64_t k) {
+            const std::int64_t to =
+                from + (size - from) * chunks[static_cast<std::size_t>(k)].byteTo / lastByte;
+            while (progress && steps.next() <= to)
+                steps.report(steps.next());
+        };
+        std::optional<Refusal> failed;
+        auto place = [&](char16_t* out) {
+            adviseHugePages(out, needed * sizeof(char16_t));
+            failed = placeChunks(file.fd(), size, chunks.get(), last, out, needed, wanted, done);
+        };
+        if (packed) {
+            text = exactText(total, place);
+        } else {
+            const Region whole(units);
+            if (!whole.data())
+                return Refusal("メモリが足りません");
+            place(whole.data());
+            if (!failed)
+                text = exactText(total, [&](char16_t* out) {
+                    rebuildSegments(spans, brackets, whole.data(), out);
+                });
+        }
+        if (failed)
+            return failed;
+        steps.report(size);
+        if (::fstat(file.fd(), &after) != 0 || !sameFile(before, after) || watch.changed())
+            return Refusal("読んでいる間にファイルが変わりました");
+    }
+
+    store.doctext = std::move(text);
     store.doclen = lengths;
     readHead(store);
     if (tags)

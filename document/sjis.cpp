@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -79,21 +80,53 @@ unsigned specialBytes(__m128i v)
 }
 #endif
 
+// Units left before a limit; only a bounded decode asks.
+inline std::ptrdiff_t room(const char16_t* w, const char16_t* limit)
+{
+    return limit - w;
+}
+inline std::ptrdiff_t room(std::size_t, const char16_t*)
+{
+    return 0;
+}
+
+// What the decoder does with the characters: writes them anywhere up to the end of the
+// buffer, only counts them, or writes them and nothing at or past a limit.
+enum class Out { Free, Count, Bounded };
+
 // The hot loop of opening a book. A pair entry is set only for lead bytes, so the pair
 // table alone recognises a two-byte character; the single-byte table serves what is
 // left. Line ends and angle brackets are single bytes, so only the ASCII path looks for
 // them; plain ASCII goes sixteen bytes at a time.
-template <bool KeepAngles>
-std::size_t decodeMarked(std::string_view bytes, char16_t* out, std::vector<std::uint32_t>& angles)
+template <bool KeepAngles, Out O>
+std::size_t decodeMarked(std::string_view bytes, char16_t* out, char16_t* limit,
+                         std::vector<std::uint32_t>& angles)
 {
+    // Counting moves an index rather than a pointer into no buffer.
+    using Cursor = std::conditional_t<O == Out::Count, std::size_t, char16_t*>;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
-    char16_t* w = out;
-    auto single = [&w, out, &angles](unsigned b) {
+    Cursor first{};
+    if constexpr (O != Out::Count)
+        first = out;
+    Cursor w = first;
+    char16_t sink = 0;
+    // Where a unit is written: past the limit, nowhere.
+    auto at = [&](Cursor c) -> char16_t* {
+        if constexpr (O == Out::Count)
+            return &sink;
+        else if constexpr (O == Out::Bounded)
+            return c < limit ? c : &sink;
+        else
+            return c;
+    };
+    auto single = [&](unsigned b) {
         if (b < 0x80) {
-            if ((b | 2) == 0x3E)
-                angles.push_back(static_cast<std::uint32_t>(w - out) << 1 | (b == '>'));
-            *w = static_cast<char16_t>(b);
+            if constexpr (O != Out::Bounded)
+                if ((b | 2) == 0x3E)
+                    angles.push_back(static_cast<std::uint32_t>(w - first) << 1 | (b == '>'));
+            if constexpr (O != Out::Count)
+                *at(w) = static_cast<char16_t>(b);
             if constexpr (KeepAngles)
                 w += (b != '\r') & (b != '\n');
             else
@@ -101,7 +134,9 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, std::vector<std:
             return;
         }
         const char16_t s = tables::kSingle[b];
-        *w++ = s != kLeadMark ? s : static_cast<char16_t>(0xDC00 + b);
+        if constexpr (O != Out::Count)
+            *at(w) = s != kLeadMark ? s : static_cast<char16_t>(0xDC00 + b);
+        ++w;
     };
     if (p == end)
         return 0;
@@ -114,10 +149,13 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, std::vector<std:
             // fit wherever sixteen bytes are left.
             const __m128i zero = _mm_setzero_si128();
             unsigned special = 0;
-            while (end - p >= 16) {
+            while (end - p >= 16 && (O != Out::Bounded || room(w, limit) >= 16)) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpacklo_epi8(v, zero));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8), _mm_unpackhi_epi8(v, zero));
+                if constexpr (O != Out::Count) {
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpacklo_epi8(v, zero));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8),
+                                     _mm_unpackhi_epi8(v, zero));
+                }
                 special = specialBytes(v);
                 if (special != 0)
                     break;
@@ -149,7 +187,9 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, std::vector<std:
                 ++p;
                 break;
             }
-            *w++ = c;
+            if constexpr (O != Out::Count)
+                *at(w) = c;
+            ++w;
             p += 2;
             if (p >= last || (b = *p) < 0x80)
                 break;
@@ -157,7 +197,7 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, std::vector<std:
     }
     if (p < end)
         single(*p);
-    return static_cast<std::size_t>(w - out);
+    return static_cast<std::size_t>(w - first);
 }
 
 }  // namespace
@@ -165,8 +205,19 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, std::vector<std:
 std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
                                std::vector<std::uint32_t>& angles, bool keepAngles)
 {
-    return keepAngles ? decodeMarked<true>(bytes, out, angles)
-                      : decodeMarked<false>(bytes, out, angles);
+    return keepAngles ? decodeMarked<true, Out::Free>(bytes, out, nullptr, angles)
+                      : decodeMarked<false, Out::Free>(bytes, out, nullptr, angles);
+}
+
+std::size_t countBracketless(std::string_view bytes, std::vector<std::uint32_t>& angles)
+{
+    return decodeMarked<false, Out::Count>(bytes, nullptr, nullptr, angles);
+}
+
+std::size_t decodeBracketless(std::string_view bytes, char16_t* out, std::size_t room)
+{
+    std::vector<std::uint32_t> none;
+    return decodeMarked<false, Out::Bounded>(bytes, out, out + room, none);
 }
 
 void decodeJoined(std::string_view bytes, std::u16string& out)
