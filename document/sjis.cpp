@@ -90,6 +90,19 @@ inline std::ptrdiff_t room(std::size_t, const char16_t*)
     return 0;
 }
 
+// One bit per byte pair, set where the pair is one character: what counting asks of the
+// pair table, in a sixteenth of its room, so that it stays in the first-level cache.
+const std::uint8_t* pairBits()
+{
+    static const auto bits = [] {
+        auto b = std::make_unique<std::uint8_t[]>(65536 / 8);
+        for (std::uint32_t i = 0; i < 65536; ++i)
+            b[i >> 3] |= static_cast<std::uint8_t>((tables::kPair[i] != 0) << (i & 7));
+        return b;
+    }();
+    return bits.get();
+}
+
 // What the decoder does with the characters: writes them anywhere up to the end of the
 // buffer, only counts them, or writes them and nothing at or past a limit.
 enum class Out { Free, Count, Bounded };
@@ -138,6 +151,9 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, char16_t* limit,
             *at(w) = s != kLeadMark ? s : static_cast<char16_t>(0xDC00 + b);
         ++w;
     };
+    const std::uint8_t* bits = nullptr;
+    if constexpr (O == Out::Count)
+        bits = pairBits();
     if (p == end)
         return 0;
     const auto* const last = end - 1;  // before it, a second byte can be read
@@ -181,7 +197,12 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, char16_t* limit,
         for (;;) {
             std::uint16_t pair;
             std::memcpy(&pair, p, 2);
-            const char16_t c = tables::kPair[__builtin_bswap16(pair)];
+            const unsigned index = __builtin_bswap16(pair);
+            char16_t c;
+            if constexpr (O == Out::Count)
+                c = (bits[index >> 3] >> (index & 7)) & 1;
+            else
+                c = tables::kPair[index];
             if (c == 0) {
                 single(b);
                 ++p;
