@@ -171,6 +171,17 @@ TEST(BookRead, EveryThreadCountReadsTheBookTheInMemoryScanReads)
                  return s;
              }()
              + "<x>"},
+        // Chunks that hold nothing but line ends and a few ">": no characters, yet
+        // brackets that make segments.
+        {"brackets among line ends",
+         tail +
+             [] {
+                 std::string s;
+                 for (int i = 0; i < 300'000; ++i)
+                     s += i % 1000 == 0 ? ">" : "\r\n";
+                 return s;
+             }()
+             + "<x>"},
         {"text first", "\r\n\r\nabc" + generatedBook(600'000, 4)},
         {"small", std::string(kHeadLines) + "</index>"},
     };
