@@ -91,3 +91,36 @@ TEST(Sjis, JoiningDropsEveryLineEnd)
     sjis::decodeJoined("<a>\r\n<b\r>\nc\n\r", out);
     EXPECT_EQ(out, u"<a><b>c");
 }
+
+TEST(Sjis, CountingAndBoundedDecodingAgreeWithTheJoinedDecode)
+{
+    const std::string ascii(40, 'a');
+    const std::string cases[] = {
+        "",
+        "<a>\r\n<b\r>\nc\n\r",
+        ascii + "<" + ascii + ">\r\n" + ascii,
+        bytes({0x82, 0xA0, 0x8A, 0xBF, 0xB1, 0x3C, 0x81, 0x60, 0x3E, 0x0D, 0x0A, 0x82, 0xA0}),
+        // An invalid pair, a lead byte parted from its second by a line end, a lone lead.
+        bytes({0x81, 0x20, 0x82, 0x0D, 0x0A, 0xA0, 0x41, 0x82}),
+        ascii + bytes({0x82, 0xA0, 0x82, 0xA2}) + ascii + "\r\n\r\n" + ascii + "<>",
+    };
+    for (const std::string& in : cases) {
+        SCOPED_TRACE(testing::PrintToString(in));
+        std::u16string expected;
+        sjis::decodeJoined(in, expected);
+        std::erase_if(expected, [](char16_t c) { return c == u'<' || c == u'>'; });
+        std::vector<std::uint32_t> counted, listed;
+        std::vector<char16_t> free(in.size() + 16);
+        ASSERT_EQ(sjis::decodeJoinedMarked(in, free.data(), listed, false), expected.size());
+        EXPECT_EQ(sjis::countBracketless(in, counted), expected.size());
+        EXPECT_EQ(counted, listed);
+        // Nothing at or past the room, whole or cut short; the count is the whole one.
+        for (std::size_t room : {expected.size(), expected.size() / 2}) {
+            std::vector<char16_t> out(in.size() + 32, u'#');
+            EXPECT_EQ(sjis::decodeBracketless(in, out.data(), room), expected.size());
+            EXPECT_EQ(std::u16string(out.data(), room), expected.substr(0, room));
+            EXPECT_EQ(std::u16string(out.begin() + std::ptrdiff_t(room), out.end() - 16),
+                      std::u16string(out.size() - room - 16, u'#'));
+        }
+    }
+}
