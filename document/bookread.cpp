@@ -485,6 +485,10 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     int wanted = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
     wanted = static_cast<int>(
         std::clamp<std::int64_t>(wanted, 1, std::min<std::int64_t>(kMaxThreads, count)));
+    // Several threads count and then decode, nearly twice the work of one: on two it
+    // costs more than it gains, so two read as one.
+    if (wanted == 2)
+        wanted = 1;
     const bool alone = wanted == 1;
     // Only a lone reader decodes into a region; several count first.
     std::optional<Region> region;
