@@ -138,8 +138,8 @@ enum class ChunkError { None, Changed, Failed };
 struct Chunk {
     std::int64_t byteFrom = 0;  // the bytes decoded: [byteFrom, byteTo)
     std::int64_t byteTo = 0;
-    std::size_t at = 0;  // first unit of its characters in the text without brackets
-    std::size_t chars = 0;  // its characters, brackets left out
+    std::size_t at = 0;                 // first unit of its characters in the text without brackets
+    std::size_t chars = 0;              // its characters, brackets left out
     std::vector<std::uint32_t> angles;  // as sjis::decodeJoinedMarked lists them
     ChunkError error = ChunkError::None;
     int errorNumber = 0;
@@ -218,7 +218,8 @@ public:
             return;
         }
         chunk.at = used_.load(std::memory_order_relaxed);
-        chunk.chars = sjis::decodeJoinedMarked(run, region_->data() + chunk.at, chunk.angles, false);
+        chunk.chars =
+            sjis::decodeJoinedMarked(run, region_->data() + chunk.at, chunk.angles, false);
         used_.store(chunk.at + chunk.chars, std::memory_order_relaxed);
     }
 
@@ -289,6 +290,18 @@ std::optional<Refusal> checkFirstByte(int fd, std::int64_t size)
 // alike within their pages: the source's pages then become the destination's as they
 // are, rather than the kernel zeroing fresh ones for a copy. Both ranges are wholly the
 // caller's; the source's pages are gone from it afterwards.
+// Waits until flag is set, taking on claimed chunks meanwhile rather than idling.
+template <class Claim, class Work>
+void helpUntil(const std::atomic<bool>& flag, Claim claim, Work work)
+{
+    while (!flag.load(std::memory_order_acquire)) {
+        if (const std::int64_t k = claim(); k >= 0)
+            work(k);
+        else
+            flag.wait(false, std::memory_order_acquire);
+    }
+}
+
 void moveInto(char16_t* dst, char16_t* src, std::size_t units)
 {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -428,12 +441,8 @@ std::optional<Refusal> placeChunks(int fd, std::int64_t size, Chunk* chunks, std
     std::optional<Refusal> refusal;
     for (std::int64_t k = 0; k < last && !refusal; ++k) {
         Chunk& chunk = chunks[static_cast<std::size_t>(k)];
-        while (!chunk.placed.load(std::memory_order_acquire)) {
-            if (const std::int64_t mine = claim(true); mine >= 0)
-                place(own, mine);
-            else
-                chunk.placed.wait(false, std::memory_order_acquire);
-        }
+        helpUntil(
+            chunk.placed, [&] { return claim(true); }, [&](std::int64_t k) { place(own, k); });
         if (chunk.error == ChunkError::Changed)
             refusal = Refusal("読んでいる間にファイルが変わりました");
         else if (chunk.error == ChunkError::Failed)
@@ -547,7 +556,7 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     auto byteShown = [&](std::int64_t position) { return position * share; };
     ChunkReader own(file.fd(), size, into, used);
     std::vector<std::uint64_t> brackets;  // the joined text's brackets in the list
-    std::size_t units = 0;  // the text without brackets of the chunks scanned
+    std::size_t units = 0;                // the text without brackets of the chunks scanned
     std::optional<Refusal> refusal;
     bool changed = false;
     bool reachedEnd = true;
@@ -559,7 +568,9 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
         // The brackets were left out of the chunk's characters: bracket a stands a places
         // further on in the joined text than its index.
         const auto n = static_cast<std::int64_t>(chunk.chars + angles.size());
-        auto offset = [&](std::size_t a) { return static_cast<std::int64_t>((angles[a] >> 1) + a); };
+        auto offset = [&](std::size_t a) {
+            return static_cast<std::int64_t>((angles[a] >> 1) + a);
+        };
         const std::int64_t bytes = chunk.byteTo - chunk.byteFrom;
         std::size_t a = 0;
         for (std::int64_t i = 0; i < n && !refusal && !scanner.settled();) {
@@ -590,12 +601,8 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
             break;
         }
         Chunk& chunk = chunks[static_cast<std::size_t>(k)];
-        while (!chunk.done.load(std::memory_order_acquire)) {
-            if (const std::int64_t next = claim(false); next >= 0)
-                decode(own, next);
-            else
-                chunk.done.wait(false, std::memory_order_acquire);
-        }
+        helpUntil(
+            chunk.done, [&] { return claim(false); }, [&](std::int64_t k) { decode(own, k); });
         if (chunk.error == ChunkError::Changed) {
             changed = true;
             break;
