@@ -454,20 +454,25 @@ void lineOps(const Drawing& drawing, const Element& element, std::vector<DrawOp>
     appendLines(drawing.text, drawing.placeWidth, element, out);
 }
 
-std::vector<DrawOp> allOps(const Drawing& drawing)
+void forEachOp(const Drawing& drawing, const std::function<void(const DrawOp&)>& visit)
 {
-    if (drawing.textOps == TextOps::Listed)
-        return drawing.ops;
-    std::vector<DrawOp> ops;
-    std::size_t next = 0;  // the first op not yet taken
+    if (drawing.textOps == TextOps::Listed) {
+        for (const DrawOp& op : drawing.ops)
+            visit(op);
+        return;
+    }
+    std::vector<DrawOp> lines;
+    std::size_t next = 0;  // the first op not yet visited
     for (const Element& element : drawing.elements) {
         for (; next < element.firstOp && next < drawing.ops.size(); ++next)
-            ops.push_back(drawing.ops[next]);
-        lineOps(drawing, element, ops);
+            visit(drawing.ops[next]);
+        lines.clear();
+        lineOps(drawing, element, lines);
+        for (const DrawOp& op : lines)
+            visit(op);
     }
-    ops.insert(ops.end(), drawing.ops.begin() + static_cast<std::ptrdiff_t>(next),
-               drawing.ops.end());
-    return ops;
+    for (; next < drawing.ops.size(); ++next)
+        visit(drawing.ops[next]);
 }
 
 void ownText(Drawing& drawing)

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,8 +101,8 @@ void lineOps(const Drawing& drawing, const Element& element, std::vector<DrawOp>
 // The pen's y after n lines from y, as printing them one after another leaves it.
 double afterLines(double y, std::int64_t n);
 
-// Every op of the drawing in drawing order, deferred lines included.
-std::vector<DrawOp> allOps(const Drawing& drawing);
+// Visits every op of the drawing in drawing order, deferred lines included.
+void forEachOp(const Drawing& drawing, const std::function<void(const DrawOp&)>& visit);
 
 // Pixels a byte of a line takes at a font tag's point size.
 double unitWidth(double size);

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -23,6 +22,7 @@
 #include "document/bookread.h"
 #include "document/fileformat.h"
 #include "document/sjis.h"
+#include "progresscheck.h"
 
 using namespace redadar;
 
@@ -287,17 +287,7 @@ TEST(BookRead, ProgressStartsAtOnceAndCountsTheFileOnTheCallingThread)
         ASSERT_GE(positions.size(), 3736u);
         // Within the first percent, not after the decode.
         EXPECT_LE(positions.front(), size / 100);
-        for (std::size_t i = 1; i < positions.size(); ++i)
-            ASSERT_GT(positions[i], positions[i - 1]);
-        EXPECT_EQ(positions.back(), size);
-        // No percentage or bar width of the loading window's track is skipped.
-        std::set<std::int64_t> percents, twips;
-        for (std::int64_t p : positions) {
-            percents.insert(100 * p / size);
-            twips.insert(p * 3735 / size);
-        }
-        EXPECT_EQ(percents.size(), 101u);
-        EXPECT_EQ(twips.size(), 3736u);
+        test::expectEveryStepShown(positions, size);
     }
 }
 

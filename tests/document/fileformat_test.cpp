@@ -2,11 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include <gtest/gtest.h>
 
-#include <set>
 #include <utility>
 #include <vector>
 
 #include "document/fileformat.h"
+#include "progresscheck.h"
 
 using namespace redadar;
 
@@ -111,17 +111,7 @@ TEST(Scan, ProgressOfALargeTextShowsEveryPercentageAndBarWidth)
     // Far fewer calls than characters, in order, ending at the last character.
     EXPECT_LE(positions.size(), 65537u);
     EXPECT_GE(positions.size(), 3736u);
-    for (std::size_t i = 1; i < positions.size(); ++i)
-        EXPECT_GT(positions[i], positions[i - 1]);
-    EXPECT_EQ(positions.back(), L);
-    // What the loading window computes from them misses no value on the way.
-    std::set<std::int64_t> percents, twips;
-    for (std::int64_t p : positions) {
-        percents.insert(100 * p / L);
-        twips.insert(p * 3735 / L);
-    }
-    EXPECT_EQ(percents.size(), 101u);
-    EXPECT_EQ(twips.size(), 3736u);
+    test::expectEveryStepShown(positions, L);
 }
 
 TEST(ScanBook, HeadFieldsByFixedOffsets)

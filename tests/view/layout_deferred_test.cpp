@@ -54,7 +54,9 @@ void expectSameDrawing(const test::Page& page, const ViewMeasures& measures)
         if (listed.elements[e].kind == Element::Kind::Text)
             EXPECT_EQ(deferred.elements[e].opCount, 0u) << "its lines were listed";
     }
-    expectSameOps(listed.ops, allOps(deferred));
+    std::vector<DrawOp> visited;
+    forEachOp(deferred, [&](const DrawOp& op) { visited.push_back(op); });
+    expectSameOps(listed.ops, visited);
     EXPECT_EQ(pageText(listed), pageText(deferred));
 }
 
