@@ -12,15 +12,11 @@
 // thread scans the chunks' brackets in file order as they become ready, reporting
 // progress as it goes, and stops early once nothing that follows can matter.
 //
-// A lone reader decodes its chunks in file order straight into a region. In a usual book
-// the segments then lie in the region one after another, and the region's pages become
-// doctext's without a copy.
-//
-// Several readers first only count each chunk's characters and list its brackets; the
-// scan then knows the segments, and the counts where each chunk's characters begin. In
-// a usual book, whose segments lie one after another, the readers then decode the
-// chunks again (from the page cache) straight into doctext at those places, so that its
-// pages are first touched on all threads at once and nothing is copied afterwards.
+// A lone reader decodes its chunks in file order straight into a region. Several readers
+// decode each chunk into a buffer of their own and copy it to its place in the region as
+// soon as the chunks before it are decoded and their characters so counted. Either way
+// the region then holds the joined text without its brackets, and in a usual book, whose
+// segments lie in it one after another, its pages become doctext's without a copy.
 //
 // Bytes are read with pread rather than mapped, so a file truncated meanwhile gives a
 // short read and a refusal rather than SIGBUS; the file's size and modification time
@@ -33,6 +29,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -53,7 +50,7 @@ namespace {
 // Past this a file cannot hold a book of 10000 segments of 32767 characters, however it
 // is laid out; refusing it early keeps a stray huge file from exhausting memory.
 constexpr std::int64_t kMaxBookBytes = std::int64_t(1) << 30;
-constexpr std::int64_t kChunkBytes = std::int64_t(1) << 18;
+constexpr std::int64_t kChunkBytes = std::int64_t(1) << 17;
 constexpr std::int64_t kLookAhead = std::int64_t(1) << 14;
 constexpr int kMaxThreads = 8;
 constexpr std::int64_t kAheadBytes = std::int64_t(16) << 20;
@@ -95,7 +92,7 @@ private:
     int fd_;
 };
 
-// Anonymous memory for the decoded text, its pages handed back once copied.
+// Anonymous memory for the decoded text.
 class Region {
 public:
     explicit Region(std::size_t units)
@@ -118,16 +115,6 @@ public:
 
     char16_t* data() const { return data_; }
 
-    // Hands back the whole pages between two unit offsets.
-    void release(std::size_t fromUnit, std::size_t toUnit) const
-    {
-        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-        const std::size_t from = (fromUnit * sizeof(char16_t) + page - 1) / page * page;
-        const std::size_t to = toUnit * sizeof(char16_t) / page * page;
-        if (to > from)
-            ::madvise(reinterpret_cast<char*>(data_) + from, to - from, MADV_DONTNEED);
-    }
-
 private:
     std::size_t bytes_;
     char16_t* data_ = nullptr;
@@ -144,7 +131,6 @@ struct Chunk {
     ChunkError error = ChunkError::None;
     int errorNumber = 0;
     std::atomic<bool> done{false};
-    std::atomic<bool> placed{false};  // decoded again into its place
 };
 
 // Reads count bytes at offset unless the file ends first; -1 on an error (errno set).
@@ -171,32 +157,30 @@ bool resynchronises(unsigned char b)
     return b < 0x40;
 }
 
+// Reads a chunk's bytes, from its first resynchronising byte to the next chunk's.
 class ChunkReader {
 public:
-    // A reader that is the only one decodes straight into the region: its chunks come in
-    // file order, so each one starts where the last one ended, and the region holds the
-    // joined text without its brackets. Without a region a reader only counts.
-    ChunkReader(int fd, std::int64_t size, const Region* region, std::atomic<std::size_t>& used)
+    ChunkReader(int fd, std::int64_t size)
         : fd_(fd)
         , size_(size)
-        , region_(region)
-        , used_(used)
     {}
 
-    void decode(std::int64_t k, Chunk& chunk)
+    // The bytes of chunk k, its range set; empty for a chunk without any, or after
+    // marking an error.
+    std::string_view read(std::int64_t k, Chunk& chunk)
     {
         const std::int64_t from = k * kChunkBytes;
         const std::int64_t nominal = std::min(size_, from + kChunkBytes) - from;
         std::int64_t got = fill(from, 0, std::min(size_ - from, nominal + kLookAhead), chunk);
         if (got < 0)
-            return;
+            return {};
         std::int64_t start = 0;
         if (k > 0) {
             while (start < nominal && !resynchronises(bytes_[std::size_t(start)]))
                 ++start;
             if (start == nominal) {
                 chunk.byteFrom = chunk.byteTo = from + nominal;
-                return;
+                return {};
             }
         }
         std::int64_t end = nominal;
@@ -207,33 +191,12 @@ public:
                 break;
             got = fill(from, got, std::min(size_ - from - got, kLookAhead), chunk);
             if (got < 0)
-                return;
+                return {};
         }
-        const std::string_view run(reinterpret_cast<const char*>(bytes_.data()) + start,
-                                   static_cast<std::size_t>(end - start));
         chunk.byteFrom = from + start;
         chunk.byteTo = from + end;
-        if (!region_) {
-            chunk.chars = sjis::countBracketless(run, chunk.angles);
-            return;
-        }
-        chunk.at = used_.load(std::memory_order_relaxed);
-        chunk.chars =
-            sjis::decodeJoinedMarked(run, region_->data() + chunk.at, chunk.angles, false);
-        used_.store(chunk.at + chunk.chars, std::memory_order_relaxed);
-    }
-
-    // Decodes a counted chunk again, its first room units into out.
-    void place(Chunk& chunk, char16_t* out, std::size_t room)
-    {
-        const std::int64_t n = chunk.byteTo - chunk.byteFrom;
-        if (fill(chunk.byteFrom, 0, n, chunk) < 0)
-            return;
-        const std::string_view run(reinterpret_cast<const char*>(bytes_.data()),
-                                   static_cast<std::size_t>(n));
-        // Other characters than counted: other bytes than before.
-        if (sjis::decodeBracketless(run, out, room) != chunk.chars)
-            chunk.error = ChunkError::Changed;
+        return {reinterpret_cast<const char*>(bytes_.data()) + start,
+                static_cast<std::size_t>(end - start)};
     }
 
 private:
@@ -257,9 +220,73 @@ private:
 
     int fd_;
     std::int64_t size_;
-    const Region* region_;
-    std::atomic<std::size_t>& used_;
     std::vector<unsigned char> bytes_;
+};
+
+// One thread's decoding into text, the joined text without its brackets. Alone, it takes
+// the chunks in file order and decodes each straight after the last. Among several, it
+// decodes a chunk into a buffer of its own, small enough to stay in its cache, and copies
+// it to its place once the chunks before it are decoded and that place is known; meanwhile
+// it may decode one more.
+class ChunkDecoder {
+public:
+    ChunkDecoder(int fd, std::int64_t size, char16_t* text, bool alone)
+        : reader_(fd, size)
+        , text_(text)
+        , alone_(alone)
+    {}
+
+    bool holding() const { return held_ != 0; }
+    bool hasRoom() const { return held_ < kHeld; }
+    // The chunk held longest: the first to be placed.
+    std::int64_t oldest() const { return slots_[first_].chunk; }
+
+    void decode(std::int64_t k, Chunk& chunk)
+    {
+        const std::string_view run = reader_.read(k, chunk);
+        if (chunk.error != ChunkError::None)
+            return;
+        if (alone_) {
+            chunk.at = used_;
+            chunk.chars = sjis::decodeJoinedMarked(run, text_ + used_, chunk.angles, false);
+            used_ += chunk.chars;
+            return;
+        }
+        Slot& slot = slots_[(first_ + held_) % kHeld];
+        if (slot.room < run.size()) {
+            slot.units = std::make_unique_for_overwrite<char16_t[]>(run.size());
+            slot.room = run.size();
+        }
+        chunk.chars = sjis::decodeJoinedMarked(run, slot.units.get(), chunk.angles, false);
+        slot.chunk = k;
+        ++held_;
+    }
+
+    // Copies the oldest chunk held to its place, which must be known.
+    void placeOldest(const Chunk& chunk)
+    {
+        if (chunk.chars != 0)
+            std::memcpy(text_ + chunk.at, slots_[first_].units.get(),
+                        chunk.chars * sizeof(char16_t));
+        first_ = (first_ + 1) % kHeld;
+        --held_;
+    }
+
+private:
+    static constexpr std::size_t kHeld = 2;
+    struct Slot {
+        std::int64_t chunk = -1;
+        std::unique_ptr<char16_t[]> units;
+        std::size_t room = 0;
+    };
+
+    ChunkReader reader_;
+    char16_t* text_;
+    bool alone_;
+    std::size_t used_ = 0;
+    Slot slots_[kHeld];
+    std::size_t first_ = 0;
+    std::size_t held_ = 0;
 };
 
 bool sameFile(const struct stat& a, const struct stat& b)
@@ -290,18 +317,6 @@ std::optional<Refusal> checkFirstByte(int fd, std::int64_t size)
 // alike within their pages: the source's pages then become the destination's as they
 // are, rather than the kernel zeroing fresh ones for a copy. Both ranges are wholly the
 // caller's; the source's pages are gone from it afterwards.
-// Waits until flag is set, taking on claimed chunks meanwhile rather than idling.
-template <class Claim, class Work>
-void helpUntil(const std::atomic<bool>& flag, Claim claim, Work work)
-{
-    while (!flag.load(std::memory_order_acquire)) {
-        if (const std::int64_t k = claim(); k >= 0)
-            work(k);
-        else
-            flag.wait(false, std::memory_order_acquire);
-    }
-}
-
 void moveInto(char16_t* dst, char16_t* src, std::size_t units)
 {
     const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -402,60 +417,6 @@ std::u16string gatherBracketless(const std::vector<SegmentSpan>& spans,
     return exactText(total, [&](char16_t* out) { rebuildSegments(spans, brackets, text, out); });
 }
 
-// Decodes the counted chunks [0, last) again on threads threads, each at its unit in out
-// and nothing at or past units. The calling thread takes its share and hands done(k) the
-// chunks done in file order. Refuses as the chunks found; every thread is joined on return.
-std::optional<Refusal> placeChunks(int fd, std::int64_t size, Chunk* chunks, std::int64_t last,
-                                   char16_t* out, std::size_t units, int threads,
-                                   const std::function<void(std::int64_t)>& done)
-{
-    std::atomic<std::int64_t> next{0};
-    std::atomic<bool> failed{false};
-    std::atomic<std::size_t> unused{0};
-    // The calling thread claims past a failure: what it waits for is then never left
-    // unclaimed.
-    auto claim = [&](bool mine) -> std::int64_t {
-        if (!mine && failed.load(std::memory_order_relaxed))
-            return -1;
-        const std::int64_t k = next.fetch_add(1);
-        return k < last ? k : -1;
-    };
-    auto place = [&](ChunkReader& reader, std::int64_t k) {
-        Chunk& chunk = chunks[static_cast<std::size_t>(k)];
-        chunk.error = ChunkError::None;
-        if (chunk.chars != 0)
-            reader.place(chunk, out + chunk.at, std::min(chunk.chars, units - chunk.at));
-        if (chunk.error != ChunkError::None)
-            failed = true;
-        chunk.placed.store(true, std::memory_order_release);
-        chunk.placed.notify_all();
-    };
-    std::vector<std::jthread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back([&] {
-            ChunkReader reader(fd, size, nullptr, unused);
-            for (std::int64_t k; (k = claim(false)) >= 0;)
-                place(reader, k);
-        });
-    ChunkReader own(fd, size, nullptr, unused);
-    std::optional<Refusal> refusal;
-    for (std::int64_t k = 0; k < last && !refusal; ++k) {
-        Chunk& chunk = chunks[static_cast<std::size_t>(k)];
-        helpUntil(
-            chunk.placed, [&] { return claim(true); }, [&](std::int64_t k) { place(own, k); });
-        if (chunk.error == ChunkError::Changed)
-            refusal = Refusal("読んでいる間にファイルが変わりました");
-        else if (chunk.error == ChunkError::Failed)
-            refusal = withDetail("ファイルを読めません", chunk.errorNumber);
-        else
-            done(k);
-    }
-    failed = true;
-    for (std::jthread& t : helpers)
-        t.join();
-    return refusal;
-}
-
 }  // namespace
 
 std::optional<Refusal> loadBook(const std::string& path, docstore& store,
@@ -487,30 +448,32 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
 
     const std::int64_t count = (size + kChunkBytes - 1) / kChunkBytes;
     const std::unique_ptr<Chunk[]> chunks(new Chunk[static_cast<std::size_t>(count)]);
-    std::atomic<std::size_t> used{kTextOffset};
-    std::atomic<std::int64_t> nextChunk{0};
-    std::atomic<std::int64_t> scannedChunks{0};
-    std::atomic<bool> stop{false};
     int wanted = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
     wanted = static_cast<int>(
         std::clamp<std::int64_t>(wanted, 1, std::min<std::int64_t>(kMaxThreads, count)));
-    // Several threads count and then decode, nearly twice the work of one: on two it
-    // costs more than it gains, so two read as one.
-    if (wanted == 2)
-        wanted = 1;
     const bool alone = wanted == 1;
-    // Only a lone reader decodes into a region; several count first.
-    std::optional<Region> region;
-    if (alone) {
-        region.emplace(static_cast<std::size_t>(size) + kTextOffset);
-        if (!region->data())
-            return Refusal("メモリが足りません");
-    }
-    const Region* into = alone ? &*region : nullptr;
+    const Region region(static_cast<std::size_t>(size) + kTextOffset);
+    if (!region.data())
+        return Refusal("メモリが足りません");
+    char16_t* const joined = region.data() + kTextOffset;
     // Decoding runs at most kAheadBytes ahead of the scan, so that what the scan stops
     // early (the end of the list) costs little, yet a thread the system holds back a
     // moment does not stall the others.
     const std::int64_t ahead = std::max<std::int64_t>(2 * wanted + 2, kAheadBytes / kChunkBytes);
+
+    std::atomic<std::int64_t> nextChunk{0};
+    std::atomic<std::int64_t> scannedChunks{0};
+    std::atomic<bool> stop{false};
+    // Counts every chunk decoded or placed, for threads waiting on either.
+    std::atomic<std::uint32_t> events{0};
+    auto signal = [&] {
+        events.fetch_add(1, std::memory_order_release);
+        events.notify_all();
+    };
+    // Chunks [0, known) have their places in the joined text; the units before chunk known.
+    std::atomic<std::int64_t> known{0};
+    std::mutex placing;
+    std::size_t knownUnits = 0;
 
     // The next chunk to decode; -1 when there is none left, -2 when the decoding is as
     // far ahead of the scan as it may be and wait is false.
@@ -532,31 +495,74 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
                 return k;
         }
     };
-    auto decode = [&](ChunkReader& reader, std::int64_t k) {
+    auto decode = [&](ChunkDecoder& decoder, std::int64_t k) {
         Chunk& chunk = chunks[static_cast<std::size_t>(k)];
-        reader.decode(k, chunk);
+        decoder.decode(k, chunk);
+        // What follows a chunk that could not be read is not wanted.
+        if (chunk.error != ChunkError::None)
+            stop = true;
         chunk.done.store(true, std::memory_order_release);
-        chunk.done.notify_all();
+        if (!alone) {
+            const std::lock_guard<std::mutex> lock(placing);
+            std::int64_t k = known.load(std::memory_order_relaxed);
+            for (; k < count && chunks[static_cast<std::size_t>(k)].done.load(std::memory_order_acquire); ++k) {
+                Chunk& c = chunks[static_cast<std::size_t>(k)];
+                c.at = knownUnits;
+                knownUnits += c.chars;
+            }
+            known.store(k, std::memory_order_release);
+        }
+        signal();
+    };
+    // One step of a decoder's work: placing the chunk it has held longest once its place
+    // is known, else decoding another where it has room and one may be claimed.
+    auto work = [&](ChunkDecoder& decoder) {
+        if (decoder.holding() && known.load(std::memory_order_acquire) > decoder.oldest()) {
+            decoder.placeOldest(chunks[static_cast<std::size_t>(decoder.oldest())]);
+            return true;
+        }
+        if (decoder.hasRoom()) {
+            if (const std::int64_t k = claim(false); k >= 0) {
+                decode(decoder, k);
+                return true;
+            }
+        }
+        return false;
+    };
+    // Works until done() holds, waiting only when nothing can be done.
+    auto workUntil = [&](ChunkDecoder& decoder, auto done) {
+        for (;;) {
+            const std::uint32_t seen = events.load(std::memory_order_acquire);
+            if (done())
+                return;
+            if (!work(decoder))
+                events.wait(seen, std::memory_order_acquire);
+        }
     };
 
     std::vector<std::jthread> helpers;
     for (int t = 1; t < wanted; ++t)
         helpers.emplace_back([&] {
-            ChunkReader reader(file.fd(), size, into, used);
-            for (std::int64_t k; (k = claim(true)) >= 0;)
-                decode(reader, k);
+            ChunkDecoder decoder(file.fd(), size, joined, false);
+            for (;;) {
+                const std::uint32_t seen = events.load(std::memory_order_acquire);
+                if (work(decoder))
+                    continue;
+                if (decoder.holding()) {
+                    events.wait(seen, std::memory_order_acquire);
+                    continue;
+                }
+                const std::int64_t k = claim(true);
+                if (k < 0)
+                    break;
+                decode(decoder, k);
+            }
         });
 
     SegmentScanner scanner;
     ProgressSteps steps(progress, size);
-    // Counting is the smaller part of the work where the decode follows it: the scan's
-    // progress runs to a third of the bar, the decode's the rest.
-    const std::int64_t share = alone ? 1 : 3;
-    auto shown = [&](std::int64_t byte) { return byte / share; };
-    auto byteShown = [&](std::int64_t position) { return position * share; };
-    ChunkReader own(file.fd(), size, into, used);
+    ChunkDecoder own(file.fd(), size, joined, alone);
     std::vector<std::uint64_t> brackets;  // the joined text's brackets in the list
-    std::size_t units = 0;                // the text without brackets of the chunks scanned
     std::optional<Refusal> refusal;
     bool changed = false;
     bool reachedEnd = true;
@@ -576,7 +582,7 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
         for (std::int64_t i = 0; i < n && !refusal && !scanner.settled();) {
             std::int64_t to = n;
             if (progress) {
-                const std::int64_t want = byteShown(steps.next()) - chunk.byteFrom;
+                const std::int64_t want = steps.next() - chunk.byteFrom;
                 if (want < bytes)
                     to = std::clamp((want * n + bytes - 1) / bytes, i + 1, n);
             }
@@ -589,20 +595,17 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
             if (!refusal)
                 refusal = scanner.reach(origin + to);
             i = to;
-            steps.report(shown(chunk.byteFrom + (i == n ? bytes : i * bytes / n)));
+            steps.report(chunk.byteFrom + (i == n ? bytes : i * bytes / n));
         }
         std::vector<std::uint32_t>().swap(chunk.angles);
     };
-    std::int64_t reached = 0;  // chunks scanned
-    for (; reached < count && !refusal; ++reached) {
-        const std::int64_t k = reached;
+    for (std::int64_t k = 0; k < count && !refusal; ++k) {
         if (scanner.settled()) {
             reachedEnd = false;
             break;
         }
         Chunk& chunk = chunks[static_cast<std::size_t>(k)];
-        helpUntil(
-            chunk.done, [&] { return claim(false); }, [&](std::int64_t k) { decode(own, k); });
+        workUntil(own, [&] { return chunk.done.load(std::memory_order_acquire); });
         if (chunk.error == ChunkError::Changed) {
             changed = true;
             break;
@@ -611,9 +614,6 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
             refusal = withDetail("ファイルを読めません", chunk.errorNumber);
             break;
         }
-        if (!alone)
-            chunk.at = units;
-        units += chunk.chars;
         // A chunk of only brackets and line ends has no characters but brackets to scan.
         if (chunk.chars != 0 || !chunk.angles.empty())
             scanChunk(chunk);
@@ -623,6 +623,8 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     stop = true;
     scannedChunks.store(count + ahead);
     scannedChunks.notify_all();
+    // Every chunk decoded is placed: what the scan needs lies among them.
+    workUntil(own, [&] { return !own.holding(); });
     for (std::jthread& t : helpers)
         t.join();
     if (changed)
@@ -633,8 +635,7 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
         if (auto r = scanner.finish())
             return r;
     }
-    if (alone)
-        steps.report(size);
+    steps.report(size);
 
     struct stat after {};
     if (::fstat(file.fd(), &after) != 0 || !sameFile(before, after) || watch.changed())
@@ -645,51 +646,7 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     if (auto r = checkHead(lengths))
         return r;
 
-    std::u16string text;
-    if (alone) {
-        text = gatherBracketless(spans, brackets, region->data() + kTextOffset);
-    } else {
-        // Packed, the text is the first units of the chunks; otherwise all of the chunks
-        // scanned are decoded into a region and the segments put together from it.
-        const bool packed = packedSegments(spans, brackets);
-        const std::size_t total = totalLength(spans);
-        const std::size_t needed = packed ? total : units;
-        std::int64_t last = 0;
-        while (last < reached && chunks[static_cast<std::size_t>(last)].at < needed)
-            ++last;
-        const std::int64_t from = shown(size);
-        const std::int64_t lastByte =
-            last > 0 ? chunks[static_cast<std::size_t>(last - 1)].byteTo : 0;
-        auto done = [&](std::int64_t k) {
-            const std::int64_t to =
-                from + (size - from) * chunks[static_cast<std::size_t>(k)].byteTo / lastByte;
-            while (progress && steps.next() <= to)
-                steps.report(steps.next());
-        };
-        std::optional<Refusal> failed;
-        auto place = [&](char16_t* out) {
-            adviseHugePages(out, needed * sizeof(char16_t));
-            failed = placeChunks(file.fd(), size, chunks.get(), last, out, needed, wanted, done);
-        };
-        if (packed) {
-            text = exactText(total, place);
-        } else {
-            const Region whole(units);
-            if (!whole.data())
-                return Refusal("メモリが足りません");
-            place(whole.data());
-            if (!failed)
-                text = exactText(total, [&](char16_t* out) {
-                    rebuildSegments(spans, brackets, whole.data(), out);
-                });
-        }
-        if (failed)
-            return failed;
-        steps.report(size);
-        if (::fstat(file.fd(), &after) != 0 || !sameFile(before, after) || watch.changed())
-            return Refusal("読んでいる間にファイルが変わりました");
-    }
-
+    std::u16string text = gatherBracketless(spans, brackets, joined);
     store.doctext = std::move(text);
     store.doclen = lengths;
     readHead(store);

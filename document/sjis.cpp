@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -80,66 +79,22 @@ unsigned specialBytes(__m128i v)
 }
 #endif
 
-// Units left before a limit; only a bounded decode asks.
-inline std::ptrdiff_t room(const char16_t* w, const char16_t* limit)
-{
-    return limit - w;
-}
-inline std::ptrdiff_t room(std::size_t, const char16_t*)
-{
-    return 0;
-}
-
-// One bit per byte pair, set where the pair is one character: what counting asks of the
-// pair table, in a sixteenth of its room, so that it stays in the first-level cache.
-const std::uint8_t* pairBits()
-{
-    static const auto bits = [] {
-        auto b = std::make_unique<std::uint8_t[]>(65536 / 8);
-        for (std::uint32_t i = 0; i < 65536; ++i)
-            b[i >> 3] |= static_cast<std::uint8_t>((tables::kPair[i] != 0) << (i & 7));
-        return b;
-    }();
-    return bits.get();
-}
-
-// What the decoder does with the characters: writes them anywhere up to the end of the
-// buffer, only counts them, or writes them and nothing at or past a limit.
-enum class Out { Free, Count, Bounded };
-
 // The hot loop of opening a book. A pair entry is set only for lead bytes, so the pair
 // table alone recognises a two-byte character; the single-byte table serves what is
 // left. Line ends and angle brackets are single bytes, so only the ASCII path looks for
-// them; plain ASCII goes sixteen bytes at a time.
-template <bool KeepAngles, Out O>
-std::size_t decodeMarked(std::string_view bytes, char16_t* out, char16_t* limit,
-                         std::vector<std::uint32_t>& angles)
+// them; plain ASCII goes sixteen bytes at a time, and two-byte characters four at a time
+// while four leads follow one another.
+template <bool KeepAngles>
+std::size_t decodeMarked(std::string_view bytes, char16_t* out, std::vector<std::uint32_t>& angles)
 {
-    // Counting moves an index rather than a pointer into no buffer.
-    using Cursor = std::conditional_t<O == Out::Count, std::size_t, char16_t*>;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
-    Cursor first{};
-    if constexpr (O != Out::Count)
-        first = out;
-    Cursor w = first;
-    char16_t sink = 0;
-    // Where a unit is written: past the limit, nowhere.
-    auto at = [&](Cursor c) -> char16_t* {
-        if constexpr (O == Out::Count)
-            return &sink;
-        else if constexpr (O == Out::Bounded)
-            return c < limit ? c : &sink;
-        else
-            return c;
-    };
+    char16_t* w = out;
     auto single = [&](unsigned b) {
         if (b < 0x80) {
-            if constexpr (O != Out::Bounded)
-                if ((b | 2) == 0x3E)
-                    angles.push_back(static_cast<std::uint32_t>(w - first) << 1 | (b == '>'));
-            if constexpr (O != Out::Count)
-                *at(w) = static_cast<char16_t>(b);
+            if ((b | 2) == 0x3E)
+                angles.push_back(static_cast<std::uint32_t>(w - out) << 1 | (b == '>'));
+            *w = static_cast<char16_t>(b);
             if constexpr (KeepAngles)
                 w += (b != '\r') & (b != '\n');
             else
@@ -147,13 +102,8 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, char16_t* limit,
             return;
         }
         const char16_t s = tables::kSingle[b];
-        if constexpr (O != Out::Count)
-            *at(w) = s != kLeadMark ? s : static_cast<char16_t>(0xDC00 + b);
-        ++w;
+        *w++ = s != kLeadMark ? s : static_cast<char16_t>(0xDC00 + b);
     };
-    const std::uint8_t* bits = nullptr;
-    if constexpr (O == Out::Count)
-        bits = pairBits();
     if (p == end)
         return 0;
     const auto* const last = end - 1;  // before it, a second byte can be read
@@ -165,13 +115,10 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, char16_t* limit,
             // fit wherever sixteen bytes are left.
             const __m128i zero = _mm_setzero_si128();
             unsigned special = 0;
-            while (end - p >= 16 && (O != Out::Bounded || room(w, limit) >= 16)) {
+            while (end - p >= 16) {
                 const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                if constexpr (O != Out::Count) {
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpacklo_epi8(v, zero));
-                    _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8),
-                                     _mm_unpackhi_epi8(v, zero));
-                }
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8), _mm_unpackhi_epi8(v, zero));
                 special = specialBytes(v);
                 if (special != 0)
                     break;
@@ -193,32 +140,49 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, char16_t* limit,
                 continue;
             }
         }
-        // Two-byte characters come in runs.
-        for (;;) {
+        // Two-byte characters come in runs: four at a time while bytes 0, 2, 4 and 6 all
+        // have their high bit set and all four pairs are characters, then one by one.
+        while (end - p >= 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, p, 8);
+            constexpr std::uint64_t kLeadBits = 0x0080008000800080;
+            if ((eight & kLeadBits) != kLeadBits)
+                break;
+            const char16_t c0 = tables::kPair[p[0] << 8 | p[1]];
+            const char16_t c1 = tables::kPair[p[2] << 8 | p[3]];
+            const char16_t c2 = tables::kPair[p[4] << 8 | p[5]];
+            const char16_t c3 = tables::kPair[p[6] << 8 | p[7]];
+            if (c0 == 0 || c1 == 0 || c2 == 0 || c3 == 0)
+                break;
+            w[0] = c0;
+            w[1] = c1;
+            w[2] = c2;
+            w[3] = c3;
+            w += 4;
+            p += 8;
+        }
+        if (p >= last)
+            break;
+        b = *p;
+        while (b >= 0x80) {
             std::uint16_t pair;
             std::memcpy(&pair, p, 2);
-            const unsigned index = __builtin_bswap16(pair);
-            char16_t c;
-            if constexpr (O == Out::Count)
-                c = (bits[index >> 3] >> (index & 7)) & 1;
-            else
-                c = tables::kPair[index];
+            const char16_t c = tables::kPair[__builtin_bswap16(pair)];
             if (c == 0) {
                 single(b);
                 ++p;
                 break;
             }
-            if constexpr (O != Out::Count)
-                *at(w) = c;
-            ++w;
+            *w++ = c;
             p += 2;
-            if (p >= last || (b = *p) < 0x80)
+            if (p >= last)
                 break;
+            b = *p;
         }
     }
     if (p < end)
         single(*p);
-    return static_cast<std::size_t>(w - first);
+    return static_cast<std::size_t>(w - out);
 }
 
 }  // namespace
@@ -226,19 +190,8 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, char16_t* limit,
 std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
                                std::vector<std::uint32_t>& angles, bool keepAngles)
 {
-    return keepAngles ? decodeMarked<true, Out::Free>(bytes, out, nullptr, angles)
-                      : decodeMarked<false, Out::Free>(bytes, out, nullptr, angles);
-}
-
-std::size_t countBracketless(std::string_view bytes, std::vector<std::uint32_t>& angles)
-{
-    return decodeMarked<false, Out::Count>(bytes, nullptr, nullptr, angles);
-}
-
-std::size_t decodeBracketless(std::string_view bytes, char16_t* out, std::size_t room)
-{
-    std::vector<std::uint32_t> none;
-    return decodeMarked<false, Out::Bounded>(bytes, out, out + room, none);
+    return keepAngles ? decodeMarked<true>(bytes, out, angles)
+                      : decodeMarked<false>(bytes, out, angles);
 }
 
 void decodeJoined(std::string_view bytes, std::u16string& out)

@@ -29,13 +29,6 @@ void decodeJoined(std::string_view bytes, std::u16string& out);
 std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
                                std::vector<std::uint32_t>& angles, bool keepAngles = true);
 
-// The two halves of a decode whose size is wanted before its buffer: what
-// decodeJoinedMarked without keepAngles would return and list, without writing; then its
-// units written into room units, nothing at or past them (a count over room means the
-// bytes are not those counted).
-std::size_t countBracketless(std::string_view bytes, std::vector<std::uint32_t>& angles);
-std::size_t decodeBracketless(std::string_view bytes, char16_t* out, std::size_t room);
-
 struct EncodeError {
     std::size_t position;  // index of the character in the text
     char16_t character;

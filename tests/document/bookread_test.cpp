@@ -208,9 +208,9 @@ TEST(BookRead, EveryThreadCountReadsTheBookTheInMemoryScanReads)
     }
 }
 
-// A text larger than malloc ever serves from its heap comes in pages of its own, which a
-// lone reader fills by moving its region's pages into them: the same text as with four
-// threads, which copy it, and no spare capacity either way.
+// A text larger than malloc ever serves from its heap comes in pages of its own, filled by
+// moving the region's pages into them: the same text whether one thread decoded the region
+// or four placed their chunks in it, and no spare capacity either way.
 TEST(BookRead, ALargeBookReadsAlikeOnOneThreadAndOnFour)
 {
     TempDir dir;

@@ -92,9 +92,12 @@ TEST(Sjis, JoiningDropsEveryLineEnd)
     EXPECT_EQ(out, u"<a><b>c");
 }
 
-TEST(Sjis, CountingAndBoundedDecodingAgreeWithTheJoinedDecode)
+TEST(Sjis, DecodingWithoutBracketsListsThemAndAgreesWithTheJoinedDecode)
 {
     const std::string ascii(40, 'a');
+    std::string kana;  // two-byte characters, taken four at a time
+    for (int i = 0; i < 21; ++i)
+        kana += bytes({0x82, static_cast<unsigned char>(0xA0 + i)});
     const std::string cases[] = {
         "",
         "<a>\r\n<b\r>\nc\n\r",
@@ -103,24 +106,29 @@ TEST(Sjis, CountingAndBoundedDecodingAgreeWithTheJoinedDecode)
         // An invalid pair, a lead byte parted from its second by a line end, a lone lead.
         bytes({0x81, 0x20, 0x82, 0x0D, 0x0A, 0xA0, 0x41, 0x82}),
         ascii + bytes({0x82, 0xA0, 0x82, 0xA2}) + ascii + "\r\n\r\n" + ascii + "<>",
+        // Long runs: second bytes below 0x80, a run ending one byte short of four pairs,
+        // an invalid pair and a half-width katakana within a group of four, a lead last.
+        kana + bytes({0x8F, 0x74, 0x88, 0x9F}) + kana + "<" + kana.substr(0, 7) + ">" + kana,
+        kana + bytes({0x82, 0xA0, 0x81, 0x7F, 0x82, 0xA2, 0xB1, 0x82, 0xA4}) + kana,
+        kana + "\x82",
+        kana.substr(0, 8) + "\x82",
     };
     for (const std::string& in : cases) {
         SCOPED_TRACE(testing::PrintToString(in));
+        std::u16string joined;
+        sjis::decodeJoined(in, joined);
         std::u16string expected;
-        sjis::decodeJoined(in, expected);
-        std::erase_if(expected, [](char16_t c) { return c == u'<' || c == u'>'; });
-        std::vector<std::uint32_t> counted, listed;
-        std::vector<char16_t> free(in.size() + 16);
-        ASSERT_EQ(sjis::decodeJoinedMarked(in, free.data(), listed, false), expected.size());
-        EXPECT_EQ(sjis::countBracketless(in, counted), expected.size());
-        EXPECT_EQ(counted, listed);
-        // Nothing at or past the room, whole or cut short; the count is the whole one.
-        for (std::size_t room : {expected.size(), expected.size() / 2}) {
-            std::vector<char16_t> out(in.size() + 32, u'#');
-            EXPECT_EQ(sjis::decodeBracketless(in, out.data(), room), expected.size());
-            EXPECT_EQ(std::u16string(out.data(), room), expected.substr(0, room));
-            EXPECT_EQ(std::u16string(out.begin() + std::ptrdiff_t(room), out.end() - 16),
-                      std::u16string(out.size() - room - 16, u'#'));
+        std::vector<std::uint32_t> brackets;
+        for (char16_t c : joined) {
+            if (c == u'<' || c == u'>')
+                brackets.push_back(std::uint32_t(expected.size()) << 1 | (c == u'>'));
+            else
+                expected += c;
         }
+        std::vector<std::uint32_t> listed;
+        std::vector<char16_t> out(in.size() + 16);
+        ASSERT_EQ(sjis::decodeJoinedMarked(in, out.data(), listed, false), expected.size());
+        EXPECT_EQ(std::u16string(out.data(), expected.size()), expected);
+        EXPECT_EQ(listed, brackets);
     }
 }
