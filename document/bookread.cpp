@@ -648,6 +648,8 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
 
     std::u16string text = gatherBracketless(spans, brackets, joined);
     store.doctext = std::move(text);
+    // Every character came from the decoder.
+    store.doctext.knowCountsByRange();
     store.doclen = lengths;
     readHead(store);
     if (tags)

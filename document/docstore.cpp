@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "sjis.h"
+
 namespace redadar {
 
 int segmentCount(const LengthTable& lengths)
@@ -63,7 +65,14 @@ bool sethead(docstore& store, const HeadFields& f)
         && page.data() + page.size() <= old.data() + old.size();
     const std::size_t pageAt =
         pageMoves ? std::size_t(page.data() - old.data()) - oldHead + newHead : 0;
+    // The text still counts its bytes by range where what it keeps did and the new head
+    // does: a head field may hold a character the code page cannot.
+    const bool keptByRange = block.size() == newHead || store.doctext.countsByRange();
+    const bool byRange =
+        keptByRange && sjis::countsByRange(std::u16string_view(block).substr(0, newHead));
     store.doctext = std::move(block);
+    if (byRange)
+        store.doctext.knowCountsByRange();
     if (pageMoves)
         store.pagetext = TextRun::of(
             store.doctext, std::u16string_view(store.doctext).substr(pageAt, page.size()));

@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -15,6 +16,9 @@ double leadingNumber(std::u16string_view text)
     bool seenDigit = false;
     bool seenPoint = false;
     bool started = false;
+    // A whole number of up to 15 digits is exact in a double: no need to parse it again.
+    std::uint64_t whole = 0;
+    std::size_t significant = 0;  // digits from the first that is not 0
     for (char16_t c : text) {
         if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
             continue;
@@ -27,6 +31,10 @@ double leadingNumber(std::u16string_view text)
         if (c >= u'0' && c <= u'9') {
             seenDigit = true;
             number.push_back(static_cast<char>(c));
+            if (whole != 0 || c != u'0')
+                ++significant;
+            if (significant <= 15)
+                whole = whole * 10 + static_cast<std::uint64_t>(c - u'0');
         } else if (c == u'.' && !seenPoint) {
             seenPoint = true;
             number.push_back('.');
@@ -36,6 +44,10 @@ double leadingNumber(std::u16string_view text)
     }
     if (!seenDigit)
         return 0;
+    if (!seenPoint && significant <= 15) {
+        const double v = static_cast<double>(whole);
+        return number.front() == '-' ? -v : v;
+    }
     double v = std::strtod(number.c_str(), nullptr);
     if (!std::isfinite(v))
         v = v < 0 ? -DBL_MAX : DBL_MAX;

@@ -65,4 +65,17 @@ inline int charBytes(char16_t c)
 
 std::int64_t byteLength(std::u16string_view text);
 
+// Whether a character takes the bytes the decoder's own characters take by their ranges
+// alone: one below 0x80, for half-width katakana and for escapes, two otherwise. Every
+// character the decoder produces does; a character the code page cannot hold does not.
+inline bool countsByRange(char16_t c)
+{
+    const bool one = c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) || isEscape(c);
+    return charBytes(c) == (one ? 1 : 2);
+}
+bool countsByRange(std::u16string_view text);
+
+// byteLength for a text whose every character counts by range, eight at a time.
+std::int64_t byteLengthByRange(std::u16string_view text);
+
 }  // namespace redadar::sjis

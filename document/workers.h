@@ -11,8 +11,9 @@ namespace redadar {
 // machine's cores and at most eight; one where the work is small.
 int workersFor(std::size_t units, std::size_t unitsEach);
 
-// Runs part(0) .. part(parts - 1), each on its own thread but the first, which runs on
-// the caller's; every thread is joined before it returns.
-void runParts(int parts, const std::function<void(int)>& part);
+// Runs part(0) .. part(parts - 1) on up to threads threads, the caller's among them,
+// each thread taking the next part not yet taken; every part is done before it returns.
+// The other threads are kept from one pass to the next.
+void runParts(int threads, int parts, const std::function<void(int)>& part);
 
 }  // namespace redadar

@@ -23,8 +23,9 @@ struct PageScan {
 };
 
 // runs lie in the page, in increasing order, none overlapping another. A large page is
-// scanned in parts on several threads.
+// scanned in parts on several threads. byRange counts by character ranges alone
+// (sjis::byteLengthByRange), for a page known to allow it.
 PageScan scanPage(std::u16string_view page, const std::vector<PageRun>& runs,
-                  std::u16string_view needle);
+                  std::u16string_view needle, bool byRange = false);
 
 }  // namespace redadar::view

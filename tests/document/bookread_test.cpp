@@ -226,6 +226,40 @@ TEST(BookRead, ALargeBookReadsAlikeOnOneThreadAndOnFour)
     EXPECT_EQ(four.doctext.capacity(), four.doctext.size());
 }
 
+// What the reader decoded counts its bytes by range, and the layout may rely on it only
+// for as long as nothing else has been written into the text.
+TEST(BookRead, TheTextReadCountsByRangeUntilSomethingElseIsWrittenIntoIt)
+{
+    TempDir dir;
+    const std::string path = dir.file("book.fln");
+    writeFile(path, generatedBook(200'000, 3));
+    docstore store;
+    ASSERT_FALSE(loadBook(path, store));
+    ASSERT_TRUE(store.doctext.countsByRange());
+    EXPECT_TRUE(TextRun::of(store.doctext, std::u16string_view(store.doctext).substr(5, 9))
+                    .countsByRange());
+
+    // A head of characters the code page holds keeps it; a copy has it too.
+    docstore plain = store;
+    ASSERT_TRUE(sethead(plain, {u"題名ｱ", u"著者", u" 3", u"1", u"2026/12/20"}));
+    EXPECT_TRUE(plain.doctext.countsByRange());
+    EXPECT_TRUE(store.doctext.countsByRange());
+
+    // One it cannot hold, in any field, loses it; so does any change in place.
+    char16_t foreign = 0x100;
+    while (sjis::encodable(foreign))
+        ++foreign;
+    docstore odd = store;
+    ASSERT_TRUE(sethead(odd, {u"題名", u"著者", u" 3", std::u16string(1, foreign), u"x"}));
+    EXPECT_FALSE(odd.doctext.countsByRange());
+    docstore edited = store;
+    edited.doctext += u"字";
+    EXPECT_FALSE(edited.doctext.countsByRange());
+    EXPECT_TRUE(store.doctext.countsByRange());
+    edited.doctext = std::u16string(u"字");
+    EXPECT_FALSE(edited.doctext.countsByRange());
+}
+
 TEST(BookRead, AFileThatIsNoBookIsRefusedFromItsFirstBytes)
 {
     // A gigabyte of zero bytes (a sparse file): decoding it all would take gigabytes.

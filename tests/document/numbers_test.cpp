@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "document/numbers.h"
 
@@ -21,6 +23,15 @@ TEST(Numbers, LeadingNumberRule)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(c.text), c.value);
     EXPECT_TRUE(std::isfinite(leadingNumber(std::u16string(400, u'9'))));
+    // Whole numbers short and long come out exactly as the C library reads them.
+    for (const char* digits : {"999999999999999", "1234567890123456", "12345678901234567891",
+                               "0000000000000000000000007", "-9007199254740993", "-0"}) {
+        const std::string text(digits);
+        EXPECT_EQ(leadingNumber(std::u16string(text.begin(), text.end())),
+                  std::strtod(digits, nullptr))
+            << digits;
+    }
+    EXPECT_TRUE(std::signbit(leadingNumber(u"-0")));
 }
 
 TEST(Numbers, RoundingHalfToEven)

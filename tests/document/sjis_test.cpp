@@ -132,3 +132,32 @@ TEST(Sjis, DecodingWithoutBracketsListsThemAndAgreesWithTheJoinedDecode)
         EXPECT_EQ(listed, brackets);
     }
 }
+
+TEST(Sjis, EveryCharacterTheDecoderMakesCountsByRange)
+{
+    // Every byte alone and every pair of bytes, whatever they decode to.
+    std::u16string decoded;
+    for (int first = 0; first < 256; ++first) {
+        decoded += sjis::decode(bytes({first}));
+        for (int second = 0; second < 256; ++second)
+            decoded += sjis::decode(bytes({first, second}));
+    }
+    for (const char16_t c : decoded)
+        ASSERT_TRUE(sjis::countsByRange(c)) << std::hex << int(c);
+    // A character the code page cannot hold takes one byte, not two.
+    char16_t foreign = 0x100;
+    while (sjis::encodable(foreign))
+        ++foreign;
+    EXPECT_FALSE(sjis::countsByRange(foreign));
+    EXPECT_FALSE(sjis::countsByRange(u"abc" + std::u16string(1, foreign)));
+    // Counting by range gives what the table gives: short texts, each tail length, and
+    // one long enough for the counts to be gathered from their lanes more than once.
+    for (std::size_t n = 0; n <= 40; ++n)
+        ASSERT_EQ(sjis::byteLengthByRange(std::u16string_view(decoded).substr(1000, n)),
+                  sjis::byteLength(std::u16string_view(decoded).substr(1000, n)))
+            << n;
+    std::u16string longer;
+    while (longer.size() < 1'100'000)
+        longer += decoded;
+    EXPECT_EQ(sjis::byteLengthByRange(longer), sjis::byteLength(longer));
+}

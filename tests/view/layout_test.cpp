@@ -7,7 +7,9 @@
 
 #include <vector>
 
+#include "document/sjis.h"
 #include "pagebuilder.h"
+#include "view/pageselect.h"
 
 namespace redadar::view {
 namespace {
@@ -281,6 +283,26 @@ TEST(LayoutLines, EachLineNamesItsRunAndWhereItLiesInIt)
     EXPECT_EQ(second, run.substr(46, 46));
     EXPECT_GE(second.data(), d.text.data());
     EXPECT_LE(second.data() + second.size(), d.text.data() + d.text.size());
+}
+
+TEST(LayoutLines, OnlyATextKnownToCountByRangeIsCountedSo)
+{
+    // Characters the code page cannot hold take a byte each: 60 of them fill two lines of
+    // K = 48 by table, three if counted by range as two bytes each.
+    char16_t foreign = 0x100;
+    while (sjis::encodable(foreign))
+        ++foreign;
+    docstore store =
+        test::documentOf({u"page 1", fontTag(u"12"), std::u16string(60, foreign), u"/page 1"});
+    store.hpages = u"1";
+    selectPage(store, 1);
+    ASSERT_FALSE(store.pagetext.countsByRange());
+    const auto height = [&](Counting counting) {
+        return layoutPage(store.pagetext, store.pagelen, kNarrow, TextOps::Listed, counting)
+            .vheight;
+    };
+    ASSERT_NE(height(Counting::ByTable), height(Counting::ByRange));
+    EXPECT_EQ(visual(store, kNarrow).vheight, height(Counting::ByTable));
 }
 
 }  // namespace

@@ -52,13 +52,18 @@ TEST(PageScan, CountsAndFindsAcrossBlocksAndParts)
     }
     runs.push_back({page.size(), 0});
 
-    const PageScan scan = scanPage(page, runs, needle);
-    EXPECT_EQ(scan.found, everyPlace(page, needle));
-    ASSERT_EQ(scan.runBytes.size(), runs.size());
-    for (std::size_t k = 0; k < runs.size(); ++k)
-        ASSERT_EQ(scan.runBytes[k],
-                  sjis::byteLength(std::u16string_view(page).substr(runs[k].pos, runs[k].length)))
-            << "run " << k;
+    // Every character here counts by range, so both ways of counting agree.
+    for (const bool byRange : {false, true}) {
+        SCOPED_TRACE(byRange);
+        const PageScan scan = scanPage(page, runs, needle, byRange);
+        EXPECT_EQ(scan.found, everyPlace(page, needle));
+        ASSERT_EQ(scan.runBytes.size(), runs.size());
+        for (std::size_t k = 0; k < runs.size(); ++k)
+            ASSERT_EQ(
+                scan.runBytes[k],
+                sjis::byteLength(std::u16string_view(page).substr(runs[k].pos, runs[k].length)))
+                << "run " << k;
+    }
 }
 
 TEST(PageScan, OverlappingMatchesAndShortPages)
