@@ -13,6 +13,8 @@
 #include <immintrin.h>
 #endif
 
+#include "cpu.h"
+
 namespace redadar::sjis {
 
 namespace tables {
@@ -317,43 +319,13 @@ bool countsByRange(std::u16string_view text)
 
 namespace {
 
-// Characters of one byte among count characters from p, eight or sixteen at a time,
-// without the last count % 8 or count % 16; i is left where the caller goes on.
-#if defined(__SSE2__)
-std::int64_t oneByteNarrow(const char16_t* p, std::size_t n, std::size_t& i)
-{
-    // Ranges tested as signed comparisons after moving their starts to -32768.
-    const __m128i asciiFrom = _mm_set1_epi16(static_cast<short>(0 - 0x8000));
-    const __m128i asciiCount = _mm_set1_epi16(static_cast<short>(0x80 - 0x8000));
-    const __m128i kanaFrom = _mm_set1_epi16(static_cast<short>(0xFF61 - 0x8000));
-    const __m128i kanaCount = _mm_set1_epi16(static_cast<short>(0x3F - 0x8000));
-    const __m128i escapeFrom = _mm_set1_epi16(static_cast<short>(0xDC80 - 0x8000));
-    const __m128i escapeCount = _mm_set1_epi16(static_cast<short>(0x80 - 0x8000));
-    std::int64_t total = 0;
-    while (i + 8 <= n) {
-        // Counts in sixteen-bit lanes, gathered before any can pass 32767.
-        __m128i ones = _mm_setzero_si128();
-        const std::size_t stop = std::min(n - (n - i) % 8, i + 8 * 32767);
-        for (; i < stop; i += 8) {
-            const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-            const __m128i one =
-                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi16(_mm_sub_epi16(c, asciiFrom), asciiCount),
-                                          _mm_cmplt_epi16(_mm_sub_epi16(c, kanaFrom), kanaCount)),
-                             _mm_cmplt_epi16(_mm_sub_epi16(c, escapeFrom), escapeCount));
-            ones = _mm_sub_epi16(ones, one);
-        }
-        alignas(16) std::int32_t lanes[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), _mm_madd_epi16(ones, _mm_set1_epi16(1)));
-        total += std::int64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
-    }
-    return total;
-}
-#endif
-
+// Characters of one byte among the first n - n % 16 from p, sixteen at a time; i is left
+// where the caller goes on. Without AVX2 the plain loop after it does it all.
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) std::int64_t oneByteWide(const char16_t* p, std::size_t n,
                                                          std::size_t& i)
 {
+    // Ranges tested as signed comparisons after moving their starts to -32768.
     const __m256i asciiFrom = _mm256_set1_epi16(static_cast<short>(0 - 0x8000));
     const __m256i asciiCount = _mm256_set1_epi16(static_cast<short>(0x80 - 0x8000));
     const __m256i kanaFrom = _mm256_set1_epi16(static_cast<short>(0xFF61 - 0x8000));
@@ -362,6 +334,7 @@ __attribute__((target("avx2"))) std::int64_t oneByteWide(const char16_t* p, std:
     const __m256i escapeCount = _mm256_set1_epi16(static_cast<short>(0x80 - 0x8000));
     std::int64_t total = 0;
     while (i + 16 <= n) {
+        // Counts in sixteen-bit lanes, gathered before any can pass 32767.
         __m256i ones = _mm256_setzero_si256();
         const std::size_t stop = std::min(n - (n - i) % 16, i + 16 * 32767);
         for (; i < stop; i += 16) {
@@ -381,8 +354,6 @@ __attribute__((target("avx2"))) std::int64_t oneByteWide(const char16_t* p, std:
     }
     return total;
 }
-
-const bool kWide = __builtin_cpu_supports("avx2");
 #endif
 
 }  // namespace
@@ -394,11 +365,8 @@ std::int64_t byteLengthByRange(std::u16string_view text)
     std::int64_t oneByte = 0;
     std::size_t i = 0;
 #if defined(__x86_64__)
-    if (kWide)
+    if (hasAvx2())
         oneByte += oneByteWide(p, n, i);
-#endif
-#if defined(__SSE2__)
-    oneByte += oneByteNarrow(p, n, i);
 #endif
     for (; i < n; ++i) {
         const char16_t c = p[i];

@@ -15,9 +15,28 @@
 #include <immintrin.h>
 #endif
 
+#include "cpu.h"
+
 namespace redadar {
 
 namespace {
+
+constexpr std::size_t kNone = std::u16string_view::npos;
+
+// Of the candidates from place i on, two mask bits to a place, the first where the whole
+// needle stands.
+inline std::size_t firstWhole(const char16_t* t, std::size_t i, unsigned mask,
+                              std::u16string_view needle)
+{
+    while (mask != 0) {
+        const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
+        if (std::memcmp(t + at + 1, needle.data() + 1, (needle.size() - 2) * sizeof(char16_t)) == 0)
+            return at;
+        mask &= mask - 1;  // each place sets two bits
+        mask &= mask - 1;
+    }
+    return kNone;
+}
 
 #if defined(__x86_64__)
 // Sixteen places at once where the processor has AVX2; where a place is left to test,
@@ -31,20 +50,13 @@ __attribute__((target("avx2"))) std::size_t findWide(const char16_t* t, std::siz
     for (; i + 16 + m - 1 <= n; i += 16) {
         const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t + i + m - 1));
-        auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
+        const auto mask = static_cast<unsigned>(_mm256_movemask_epi8(
             _mm256_and_si256(_mm256_cmpeq_epi16(a, first), _mm256_cmpeq_epi16(b, last))));
-        while (mask != 0) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
-            if (std::memcmp(t + at + 1, needle.data() + 1, (m - 2) * sizeof(char16_t)) == 0)
-                return at;
-            mask &= mask - 1;  // each place sets two bits
-            mask &= mask - 1;
-        }
+        if (const std::size_t at = firstWhole(t, i, mask, needle); at != kNone)
+            return at;
     }
-    return std::u16string_view::npos;
+    return kNone;
 }
-
-const bool kWide = __builtin_cpu_supports("avx2");
 #endif
 
 }  // namespace
@@ -58,8 +70,8 @@ std::size_t findText(std::u16string_view text, std::u16string_view needle, std::
     const char16_t* t = text.data();
     std::size_t i = from;
 #if defined(__x86_64__)
-    if (kWide) {
-        if (const std::size_t at = findWide(t, n, needle, i); at != std::u16string_view::npos)
+    if (hasAvx2()) {
+        if (const std::size_t at = findWide(t, n, needle, i); at != kNone)
             return at;
     }
 #endif
@@ -70,15 +82,10 @@ std::size_t findText(std::u16string_view text, std::u16string_view needle, std::
     for (; i + 8 + m - 1 <= n; i += 8) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
-        unsigned mask = static_cast<unsigned>(
+        const auto mask = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, last))));
-        while (mask != 0) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask)) / 2;
-            if (std::memcmp(t + at + 1, needle.data() + 1, (m - 2) * sizeof(char16_t)) == 0)
-                return at;
-            mask &= mask - 1;  // each place sets two bits
-            mask &= mask - 1;
-        }
+        if (const std::size_t at = firstWhole(t, i, mask, needle); at != kNone)
+            return at;
     }
 #endif
     return text.find(needle, i);
