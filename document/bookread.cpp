@@ -505,7 +505,9 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
         if (!alone) {
             const std::lock_guard<std::mutex> lock(placing);
             std::int64_t k = known.load(std::memory_order_relaxed);
-            for (; k < count && chunks[static_cast<std::size_t>(k)].done.load(std::memory_order_acquire); ++k) {
+            for (; k < count
+                 && chunks[static_cast<std::size_t>(k)].done.load(std::memory_order_acquire);
+                 ++k) {
                 Chunk& c = chunks[static_cast<std::size_t>(k)];
                 c.at = knownUnits;
                 knownUnits += c.chars;
