@@ -248,7 +248,7 @@ public:
             return;
         if (alone_) {
             chunk.at = used_;
-            chunk.chars = sjis::decodeJoinedMarked(run, text_ + used_, chunk.angles, false);
+            chunk.chars = sjis::decodeJoinedMarked(run, text_ + used_, chunk.angles);
             used_ += chunk.chars;
             return;
         }
@@ -257,7 +257,7 @@ public:
             slot.units = std::make_unique_for_overwrite<char16_t[]>(run.size());
             slot.room = run.size();
         }
-        chunk.chars = sjis::decodeJoinedMarked(run, slot.units.get(), chunk.angles, false);
+        chunk.chars = sjis::decodeJoinedMarked(run, slot.units.get(), chunk.angles);
         slot.chunk = k;
         ++held_;
     }
@@ -648,8 +648,7 @@ std::optional<Refusal> loadBook(const std::string& path, docstore& store,
     if (auto r = checkHead(lengths))
         return r;
 
-    std::u16string text = gatherBracketless(spans, brackets, joined);
-    store.doctext = std::move(text);
+    store.doctext = gatherBracketless(spans, brackets, joined);
     // Every character came from the decoder.
     store.doctext.knowCountsByRange();
     store.doclen = lengths;

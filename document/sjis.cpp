@@ -84,13 +84,15 @@ unsigned specialBytes(__m128i v)
 }
 #endif
 
+}  // namespace
+
 // The hot loop of opening a book. A pair entry is set only for lead bytes, so the pair
 // table alone recognises a two-byte character; the single-byte table serves what is
 // left. Line ends and angle brackets are single bytes, so only the ASCII path looks for
 // them; plain ASCII goes sixteen bytes at a time, and two-byte characters four at a time
 // while four leads follow one another.
-template <bool KeepAngles>
-std::size_t decodeMarked(std::string_view bytes, char16_t* out, std::vector<std::uint32_t>& angles)
+std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
+                               std::vector<std::uint32_t>& angles)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* const end = p + bytes.size();
@@ -100,10 +102,7 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, std::vector<std:
             if ((b | 2) == 0x3E)
                 angles.push_back(static_cast<std::uint32_t>(w - out) << 1 | (b == '>'));
             *w = static_cast<char16_t>(b);
-            if constexpr (KeepAngles)
-                w += (b != '\r') & (b != '\n');
-            else
-                w += (b != '\r') & (b != '\n') & ((b | 2) != 0x3E);
+            w += (b != '\r') & (b != '\n') & ((b | 2) != 0x3E);
             return;
         }
         const char16_t s = tables::kSingle[b];
@@ -188,15 +187,6 @@ std::size_t decodeMarked(std::string_view bytes, char16_t* out, std::vector<std:
     if (p < end)
         single(*p);
     return static_cast<std::size_t>(w - out);
-}
-
-}  // namespace
-
-std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
-                               std::vector<std::uint32_t>& angles, bool keepAngles)
-{
-    return keepAngles ? decodeMarked<true>(bytes, out, angles)
-                      : decodeMarked<false>(bytes, out, angles);
 }
 
 void decodeJoined(std::string_view bytes, std::u16string& out)
@@ -368,10 +358,8 @@ std::int64_t byteLengthByRange(std::u16string_view text)
     if (hasAvx2())
         oneByte += oneByteWide(p, n, i);
 #endif
-    for (; i < n; ++i) {
-        const char16_t c = p[i];
-        oneByte += c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) || isEscape(c);
-    }
+    for (; i < n; ++i)
+        oneByte += oneByteByRange(p[i]);
     return static_cast<std::int64_t>(2 * n) - oneByte;
 }
 

@@ -21,13 +21,12 @@ std::u16string decode(std::string_view bytes);
 void decodeJoined(std::string_view bytes, std::u16string& out);
 
 // The same into a raw buffer of at least bytes.size() units (which it may write past
-// what it returns); returns the units written. Also lists every "<" and ">" written: its
-// index in out shifted left by one, bit 0 set for ">". Lets a reader decode a large file
-// without zero-filling a string first, and find its segments without a pass over the text.
-// Without keepAngles the brackets are listed but not written, each index then that of
-// the character after it.
+// what it returns), leaving out every "<" and ">"; returns the units written. The
+// brackets are listed instead: the index in out of the character after each, shifted
+// left by one, bit 0 set for ">". Lets a reader decode a large file without zero-filling
+// a string first, and find its segments without a pass over the text.
 std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
-                               std::vector<std::uint32_t>& angles, bool keepAngles = true);
+                               std::vector<std::uint32_t>& angles);
 
 struct EncodeError {
     std::size_t position;  // index of the character in the text
@@ -65,17 +64,23 @@ inline int charBytes(char16_t c)
 
 std::int64_t byteLength(std::u16string_view text);
 
-// Whether a character takes the bytes the decoder's own characters take by their ranges
-// alone: one below 0x80, for half-width katakana and for escapes, two otherwise. Every
-// character the decoder produces does; a character the code page cannot hold does not.
+// The ranges of the decoder's one-byte characters: ASCII, half-width katakana, escapes.
+inline bool oneByteByRange(char16_t c)
+{
+    return c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) || isEscape(c);
+}
+
+// Whether a character takes the bytes its range says: one in those ranges, two
+// otherwise. Every character the decoder produces does; a character the code page cannot
+// hold does not.
 inline bool countsByRange(char16_t c)
 {
-    const bool one = c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F) || isEscape(c);
-    return charBytes(c) == (one ? 1 : 2);
+    return charBytes(c) == (oneByteByRange(c) ? 1 : 2);
 }
 bool countsByRange(std::u16string_view text);
 
-// byteLength for a text whose every character counts by range, eight at a time.
+// byteLength for a text whose every character counts by range, sixteen at a time where
+// the processor has AVX2.
 std::int64_t byteLengthByRange(std::u16string_view text);
 
 }  // namespace redadar::sjis

@@ -174,6 +174,7 @@ struct PageCanvas::Impl {
     void query(std::size_t lo, std::size_t hi, std::int64_t top, std::int64_t bottom,
                std::vector<Span>& hits) const;
     std::optional<Span> spanOf(std::uint32_t op) const;
+    std::optional<Span> lineRows(double first, double last) const;
     std::optional<Span> textSpan(const DrawOp& op) const;
     std::optional<Span> elementSpan(std::uint32_t element) const;
     const QStaticText& shapedLine(std::uint64_t key, const DrawOp& op) const;
@@ -228,19 +229,26 @@ void PageCanvas::Impl::loadPictures(const QString& docdir)
     work = PictureWork{finder.listings(), reader.decodedBytes()};
 }
 
+// The rows within the view that lines from one placed at first down to one placed at
+// last may touch.
+std::optional<Span> PageCanvas::Impl::lineRows(double first, double last) const
+{
+    // The line box is ascent + descent; the margin covers glyphs that overhang it.
+    const std::int64_t top = std::max<std::int64_t>(clampRow(roundHalfEven(first)) - lineBox, 0);
+    const std::int64_t bottom = std::min(
+        clampRow(roundHalfEven(last)) - lineBox + 3 * std::int64_t(lineBox), innerHeight());
+    if (top >= bottom)
+        return std::nullopt;
+    return Span{top, bottom, 0};
+}
+
 std::optional<Span> PageCanvas::Impl::textSpan(const DrawOp& op) const
 {
     if (lineText(drawing, op).empty() || !std::isfinite(op.x) || !std::isfinite(op.y))
         return std::nullopt;
     if (clampRow(roundHalfEven(op.x)) >= innerWidth())
         return std::nullopt;
-    // The line box is ascent + descent; the margin covers glyphs that overhang it.
-    const std::int64_t top = std::max<std::int64_t>(clampRow(roundHalfEven(op.y)) - lineBox, 0);
-    const std::int64_t bottom = std::min(
-        clampRow(roundHalfEven(op.y)) - lineBox + 3 * std::int64_t(lineBox), innerHeight());
-    if (top >= bottom)
-        return std::nullopt;
-    return Span{top, bottom, 0};
+    return lineRows(op.y, op.y);
 }
 
 // Every row any of the element's lines may touch: from its first line's box to its
@@ -250,15 +258,13 @@ std::optional<Span> PageCanvas::Impl::elementSpan(std::uint32_t e) const
     const Element& element = drawing.elements[e];
     if (element.kind != Element::Kind::Text || element.textLen == 0 || element.lineCount <= 0)
         return std::nullopt;
-    const double last = afterLines(element.penY, element.lineCount - 1);
-    const std::int64_t top =
-        std::max<std::int64_t>(clampRow(roundHalfEven(element.penY)) - lineBox, 0);
-    const std::int64_t bottom = std::min(
-        clampRow(roundHalfEven(last)) - lineBox + 3 * std::int64_t(lineBox), innerHeight());
-    if (top >= bottom)
-        return std::nullopt;
-    return Span{top, bottom, std::uint32_t(std::min<std::size_t>(element.firstOp, kNoElement - 1)),
-                e};
+    std::optional<Span> span =
+        lineRows(element.penY, afterLines(element.penY, element.lineCount - 1));
+    if (span) {
+        span->op = std::uint32_t(std::min<std::size_t>(element.firstOp, kNoElement - 1));
+        span->element = e;
+    }
+    return span;
 }
 
 std::optional<Span> PageCanvas::Impl::spanOf(std::uint32_t i) const

@@ -116,11 +116,11 @@ struct LineCapacity {
 };
 LineCapacity lineCapacity(double width, double u);
 
-// Lays out a page: the height estimate, the scroll range and the drawing pass.
 // How the estimate counts a run's bytes: by table, or by character ranges alone, which is
 // faster and gives the same for a text known to count by range (TextRun::countsByRange).
 enum class Counting { ByTable, ByRange };
 
+// Lays out a page: the height estimate, the scroll range and the drawing pass.
 Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
                    const ViewMeasures& measures, TextOps textOps = TextOps::Listed,
                    Counting counting = Counting::ByTable);

@@ -127,7 +127,7 @@ TEST(Sjis, DecodingWithoutBracketsListsThemAndAgreesWithTheJoinedDecode)
         }
         std::vector<std::uint32_t> listed;
         std::vector<char16_t> out(in.size() + 16);
-        ASSERT_EQ(sjis::decodeJoinedMarked(in, out.data(), listed, false), expected.size());
+        ASSERT_EQ(sjis::decodeJoinedMarked(in, out.data(), listed), expected.size());
         EXPECT_EQ(std::u16string(out.data(), expected.size()), expected);
         EXPECT_EQ(listed, brackets);
     }
