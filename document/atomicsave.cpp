@@ -56,6 +56,25 @@ int lastError()
     return errno != 0 ? errno : EIO;
 }
 
+// Makes a call again for as long as a signal interrupts it.
+template <typename Call>
+auto retrying(Call call)
+{
+    for (;;) {
+        errno = 0;
+        const auto result = call();
+        if (result >= 0 || errno != EINTR)
+            return result;
+    }
+}
+
+// The answers of a file system that cannot keep a mode or an owner at all (FAT through
+// FUSE says ENOSYS), or of one that will not let this process give it.
+bool keepsNoAttributes(int error)
+{
+    return error == ENOSYS || error == EOPNOTSUPP || error == EPERM || error == EINVAL;
+}
+
 struct Target {
     std::string path;    // the file to replace, a link resolved
     std::string folder;  // its folder, "." for a bare name
@@ -127,13 +146,9 @@ int underFreshName(const Target& t, std::string& name, Make make)
 int writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
-        errno = 0;
-        const ssize_t n = current().write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t n = retrying([&] { return current().write(fd, bytes.data(), bytes.size()); });
+        if (n < 0)
             return lastError();
-        }
         if (n == 0)
             return EIO;
         bytes.remove_prefix(std::size_t(n));
@@ -146,10 +161,20 @@ int keepAttributes(int fd, const Target& t)
 {
     if (!t.exists)
         return 0;
-    // Only root may give a file away; anyone may keep a group they belong to.
-    if (::fchown(fd, t.status.st_uid, t.status.st_gid) != 0)
-        (void)::fchown(fd, uid_t(-1), t.status.st_gid);
-    if (::fchmod(fd, t.status.st_mode & 07777) != 0 && errno != EPERM && errno != EOPNOTSUPP)
+    // Only root may give a file away; anyone may keep a group they belong to. Where
+    // neither is possible the new file is this user's, which is all such a save can do;
+    // any other failure would change the owner without a word, so it fails the save.
+    const auto chown = [&](uid_t owner) {
+        return retrying([&] { return current().fchown(fd, owner, t.status.st_gid); });
+    };
+    if (chown(t.status.st_uid) != 0) {
+        if (!keepsNoAttributes(errno))
+            return lastError();
+        if (chown(uid_t(-1)) != 0 && !keepsNoAttributes(errno))
+            return lastError();
+    }
+    if (retrying([&] { return current().fchmod(fd, t.status.st_mode & 07777); }) != 0
+        && !keepsNoAttributes(errno))
         return lastError();
     return 0;
 }
@@ -158,9 +183,10 @@ void syncFolder(const std::string& folder)
 {
     // Makes the rename itself durable; the file is already replaced, so a failure here
     // has nothing left to protect.
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        retrying([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd >= 0) {
-        (void)::fsync(fd);
+        (void)retrying([&] { return ::fsync(fd); });
         ::close(fd);
     }
 }
@@ -185,28 +211,30 @@ int replaceThrough(const Target& t, std::string_view bytes, bool anonymous)
 {
     Temporary temp;
     if (anonymous) {
-        temp.fd = ::open(t.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        temp.fd = retrying(
+            [&] { return ::open(t.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
         if (temp.fd < 0)
             return (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) ? kNoAnonymous
                                                                                : lastError();
     } else {
         const int e = underFreshName(t, temp.name, [&](const std::string& name) {
-            temp.fd =
-                ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            temp.fd = retrying([&] {
+                return ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              0666);
+            });
             return temp.fd >= 0 ? 0 : lastError();
         });
         if (e != 0)
             return e;
     }
     // A file system without locks still saves; its leftovers just look busy.
-    (void)::flock(temp.fd, LOCK_EX | LOCK_NB);
+    (void)retrying([&] { return ::flock(temp.fd, LOCK_EX | LOCK_NB); });
 
     if (const int e = writeAll(temp.fd, bytes))
         return e;
     if (const int e = keepAttributes(temp.fd, t))
         return e;
-    errno = 0;
-    if (current().fsync(temp.fd) != 0)
+    if (retrying([&] { return current().fsync(temp.fd); }) != 0)
         return lastError();
     temp.lock = ::dup(temp.fd);
     if (temp.lock < 0)
@@ -220,7 +248,11 @@ int replaceThrough(const Target& t, std::string_view bytes, bool anonymous)
     if (anonymous) {
         const std::string self = "/proc/self/fd/" + std::to_string(temp.lock);
         auto link = [&](const std::string& name) {
-            return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0
+            return retrying([&] {
+                       return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(),
+                                       AT_SYMLINK_FOLLOW);
+                   })
+                    == 0
                 ? 0
                 : lastError();
         };
@@ -242,7 +274,7 @@ int replaceThrough(const Target& t, std::string_view bytes, bool anonymous)
     }
     if (current().beforeRename)
         current().beforeRename();
-    if (::rename(temp.name.c_str(), t.path.c_str()) != 0)
+    if (retrying([&] { return ::rename(temp.name.c_str(), t.path.c_str()); }) != 0)
         return lastError();
     temp.name.clear();
     syncFolder(t.folder);
@@ -253,7 +285,7 @@ int replaceThrough(const Target& t, std::string_view bytes, bool anonymous)
 
 SaveCalls systemSaveCalls()
 {
-    return SaveCalls{::write, ::fsync, ::close, true, nullptr};
+    return SaveCalls{::write, ::fsync, ::close, ::fchmod, ::fchown, true, nullptr};
 }
 
 SaveCalls setSaveCalls(const SaveCalls& calls)

@@ -10,11 +10,14 @@
 namespace redadar {
 
 // The system calls a replacement goes through, so that a test can make any write,
-// flush or close fail, or stop the process at the rename.
+// flush, close or change of mode or owner fail or be interrupted, or stop the process
+// at the rename.
 struct SaveCalls {
     ssize_t (*write)(int fd, const void* data, size_t size);
     int (*fsync)(int fd);
     int (*close)(int fd);
+    int (*fchmod)(int fd, mode_t mode);
+    int (*fchown)(int fd, uid_t owner, gid_t group);
     bool anonymousTemporaries;  // try O_TMPFILE before a named temporary
     void (*beforeRename)();     // null, or called just before the final rename
 };
@@ -26,7 +29,10 @@ SaveCalls systemSaveCalls();
 // Replaces the file at path (the file a link points to, for a link) with bytes, or
 // leaves it exactly as it was: every write, the flush and the close are checked before
 // the new file takes its place. A replaced file keeps its mode, and its owner and group
-// where the process may set them. Returns 0 or the errno of the step that failed.
+// where the process may set them; a file system that keeps neither is no error, any
+// other failure to keep them is. A call interrupted by a signal is made again (close
+// excepted: the descriptor is gone whatever it says). Returns 0 or the errno of the
+// step that failed.
 int replaceFile(const std::string& path, std::string_view bytes);
 
 // The prefix of the hidden temporaries a save of path may leave when it is killed at

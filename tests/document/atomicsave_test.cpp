@@ -94,6 +94,33 @@ int failingClose(int fd)
     errno = gFailWith;
     return -1;
 }
+// Fail the first gFailures calls with gFailWith, then do the real call.
+int gFailures = 0;
+bool failsNow()
+{
+    if (gFailures <= 0)
+        return false;
+    --gFailures;
+    errno = gFailWith;
+    return true;
+}
+ssize_t thenWrite(int fd, const void* data, size_t size)
+{
+    return failsNow() ? -1 : ::write(fd, data, size);
+}
+int thenFsync(int fd)
+{
+    return failsNow() ? -1 : ::fsync(fd);
+}
+int thenFchmod(int fd, mode_t mode)
+{
+    return failsNow() ? -1 : ::fchmod(fd, mode);
+}
+int thenFchown(int fd, uid_t owner, gid_t group)
+{
+    return failsNow() ? -1 : ::fchown(fd, owner, group);
+}
+
 ssize_t writeThenDie(int fd, const void* data, size_t size)
 {
     (void)::write(fd, data, size / 2);
@@ -255,6 +282,108 @@ TEST(AtomicSave, ASaveReplacesTheContentOnlyKeepingModeAndOwner)
     }
     if (!root)
         GTEST_SKIP() << "the owner and group part needs root";
+}
+
+TEST(AtomicSave, AFileSystemKeepingNoModeOrOwnerSavesAndAnyOtherFailureKeepsTheBook)
+{
+    SaveCalls modeFails = systemSaveCalls();
+    modeFails.fchmod = thenFchmod;
+    SaveCalls ownerFails = systemSaveCalls();
+    ownerFails.fchown = thenFchown;
+    const struct {
+        const char* what;
+        SaveCalls calls;
+        int error;
+        bool saves;
+    } cases[] = {
+        {"mode: not implemented (FAT through FUSE)", modeFails, ENOSYS, true},
+        {"mode: not supported", modeFails, EOPNOTSUPP, true},
+        {"mode: not permitted", modeFails, EPERM, true},
+        {"mode: invalid", modeFails, EINVAL, true},
+        {"mode: I/O error", modeFails, EIO, false},
+        {"mode: read-only file system", modeFails, EROFS, false},
+        {"owner: not implemented", ownerFails, ENOSYS, true},
+        {"owner: not permitted", ownerFails, EPERM, true},
+        {"owner: invalid", ownerFails, EINVAL, true},
+        {"owner: I/O error", ownerFails, EIO, false},
+        {"owner: no space", ownerFails, ENOSPC, false},
+    };
+    for (const bool anonymous : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + kindOf(anonymous));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("book.fln");
+            writeAll(path, kOld);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+            SaveCalls calls = c.calls;
+            calls.anonymousTemporaries = anonymous;
+            WithCalls with(calls);
+            gFailWith = c.error;
+            gFailures = 1000;
+
+            const BookResult r = writeBook(path, newBook());
+            gFailures = 0;
+            EXPECT_EQ(r.ok, c.saves) << r.reason;
+            if (c.saves) {
+                EXPECT_EQ(readBytes(path), newBookBytes());
+            } else {
+                EXPECT_EQ(r.reason, reasonFor(c.error));
+                EXPECT_EQ(readBytes(path), kOld);
+                struct stat st {};
+                ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+                EXPECT_EQ(st.st_mode & 07777, 0640u);
+            }
+            EXPECT_EQ(entries(dir.path()), QStringList{"book.fln"});
+        }
+    }
+}
+
+TEST(AtomicSave, InterruptedCallsAreMadeAgainAndTheSaveKeepsModeAndOwner)
+{
+    SaveCalls write = systemSaveCalls();
+    write.write = thenWrite;
+    SaveCalls fsync = systemSaveCalls();
+    fsync.fsync = thenFsync;
+    SaveCalls fchmod = systemSaveCalls();
+    fchmod.fchmod = thenFchmod;
+    SaveCalls fchown = systemSaveCalls();
+    fchown.fchown = thenFchown;
+    const struct {
+        const char* what;
+        SaveCalls calls;
+    } cases[] = {{"write", write}, {"fsync", fsync}, {"fchmod", fchmod}, {"fchown", fchown}};
+    const bool root = geteuid() == 0;
+    for (const bool anonymous : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + kindOf(anonymous));
+            QTemporaryDir dir;
+            const QString path = dir.filePath("book.fln");
+            const QByteArray native = QFile::encodeName(path);
+            writeAll(path, kOld);
+            ASSERT_EQ(::chmod(native.constData(), 0604), 0);
+            if (root) {
+                ASSERT_EQ(::chown(native.constData(), 4242, 4343), 0);
+            }
+            SaveCalls calls = c.calls;
+            calls.anonymousTemporaries = anonymous;
+            WithCalls with(calls);
+            gFailWith = EINTR;
+            gFailures = 3;
+
+            const BookResult r = writeBook(path, newBook());
+            EXPECT_EQ(gFailures, 0) << "the call was not made";
+            gFailures = 0;
+            ASSERT_TRUE(r.ok) << r.reason;
+            EXPECT_EQ(readBytes(path), newBookBytes());
+            struct stat after {};
+            ASSERT_EQ(::stat(native.constData(), &after), 0);
+            EXPECT_EQ(after.st_mode & 07777, 0604u);
+            if (root) {
+                EXPECT_EQ(after.st_uid, 4242u);
+                EXPECT_EQ(after.st_gid, 4343u);
+            }
+        }
+    }
 }
 
 TEST(AtomicSave, ANewFileGetsTheUsualModeAndALinkStaysALink)
