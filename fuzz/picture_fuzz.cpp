@@ -63,7 +63,8 @@ void read(std::string_view bytes)
     }
     constexpr qint64 kBudget = qint64(4) << 20;
     view::PictureReader reader(kBudget);
-    const QImage picture = reader.read(path);
+    const QImage picture =
+        reader.read(view::PictureFinder(BookFolder::get().scratch()).locate(u"picture"));
     check(reader.left() >= 0);
     check(reader.decodedBytes() <= qint64(64) << 20);
     if (!picture.isNull()) {

@@ -215,7 +215,7 @@ void PageCanvas::Impl::loadPictures(const QString& docdir)
             if (const auto same = byPath.find(at.path); same != byPath.end()) {
                 slot = same->second;
             } else {
-                QImage picture = reader.read(at.path);
+                QImage picture = reader.read(at);
                 if (!picture.isNull()) {
                     slot = int(pictures.size());
                     pictures.push_back(std::move(picture));

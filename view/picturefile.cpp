@@ -65,6 +65,7 @@ PictureFinder::PictureFinder(const QString& docdir)
     if (docdir.isEmpty())
         return;
     docdir_ = docdir.endsWith(u'/') ? docdir : docdir + u'/';
+    opened_ = std::make_shared<const OpenedFolder>(QFile::encodeName(docdir_).toStdString());
     const QString real = QFileInfo(docdir_).canonicalFilePath();
     if (!real.isEmpty())
         realDocdir_ = real.endsWith(u'/') ? real : real + u'/';
@@ -102,8 +103,8 @@ PictureLocation PictureFinder::locate(const std::u16string& name)
         return {};
     const std::optional<QStringList> inside = partsInside(name);
     if (!inside)
-        return {PictureLocation::Status::Outside, {}};
-    if (inside->isEmpty() || realDocdir_.isEmpty())
+        return {PictureLocation::Status::Outside, {}, nullptr, {}};
+    if (inside->isEmpty() || realDocdir_.isEmpty() || !opened_->isOpen())
         return {};
     const QStringList& parts = *inside;
 
@@ -121,11 +122,12 @@ PictureLocation PictureFinder::locate(const std::u16string& name)
     if (real.isEmpty())
         return {};
     if (!real.startsWith(realDocdir_))
-        return {PictureLocation::Status::Outside, {}};
+        return {PictureLocation::Status::Outside, {}, nullptr, {}};
     // Only a regular file: a folder, a FIFO or a device must never be opened.
     if (!QFileInfo(real).isFile())
         return {};
-    return {PictureLocation::Status::Found, real};
+    return {PictureLocation::Status::Found, real, opened_,
+            QFile::encodeName(real.mid(realDocdir_.size())).toStdString()};
 }
 
 std::optional<QString> resolvePicture(const QString& docdir, const std::u16string& name)
@@ -138,19 +140,17 @@ std::optional<QString> resolvePicture(const QString& docdir, const std::u16strin
 
 namespace {
 
-// Opened without blocking and checked on the open descriptor, so a FIFO or a device
-// put in the file's place after it was found still cannot block or be read; a link put
-// there is not followed.
-bool openPicture(const QString& path, QFile& file)
+// Opened beneath the folder the finder opened, without blocking and checked on the
+// descriptor, so that neither a link nor a FIFO or device put on its way after it was
+// found is followed or read.
+bool openPicture(const PictureLocation& at, QFile& file)
 {
-    const QByteArray native = QFile::encodeName(path);
-    const int fd =
-        ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW);
+    if (at.status != PictureLocation::Status::Found || !at.folder)
+        return false;
+    const int fd = at.folder->openFile(at.inside);
     if (fd < 0)
         return false;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }
@@ -159,20 +159,20 @@ bool openPicture(const QString& path, QFile& file)
 
 }  // namespace
 
-QImage loadPicture(const QString& path)
+QImage loadPicture(const PictureLocation& at)
 {
     QFile file;
-    if (!openPicture(path, file))
+    if (!openPicture(at, file))
         return {};
     QImageReader reader(&file);
     reader.setAllocationLimit(kPictureLimitMB);
     return reader.read();
 }
 
-QImage PictureReader::read(const QString& path)
+QImage PictureReader::read(const PictureLocation& at)
 {
     QFile file;
-    if (left_ <= 0 || !openPicture(path, file))
+    if (left_ <= 0 || !openPicture(at, file))
         return {};
     QImageReader reader(&file);
     reader.setAllocationLimit(kPictureLimitMB);

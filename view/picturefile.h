@@ -6,8 +6,11 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "view/openedfolder.h"
 
 namespace redadar::view {
 
@@ -16,13 +19,18 @@ struct PictureLocation {
     enum class Status { Found, Missing, Outside };
     Status status = Status::Missing;
     QString path;  // of a found picture: its real path, links resolved
+    // Of a found picture: the folder it was found in, opened when the finder was made,
+    // and its real path relative to it. It is opened from these, never by path.
+    std::shared_ptr<const OpenedFolder> folder;
+    std::string inside;
 };
 
 // Finds the pictures a page names inside the document's folder: '\' separates
 // folders, a case-insensitive match serves when the exact name is missing, only
 // regular files count, and a name that leaves the folder, by its own ".." or through
 // a link, is Outside. Each folder is listed at most once, however many names miss in
-// it, so one finder serves a whole drawing (or a whole book).
+// it, so one finder serves a whole drawing (or a whole book). The folder is opened
+// once, when the finder is made, and every picture found is opened beneath it.
 class PictureFinder {
 public:
     explicit PictureFinder(const QString& docdir);
@@ -33,6 +41,7 @@ public:
 private:
     QString docdir_;      // with its trailing '/', or empty when there is none
     QString realDocdir_;  // the same with links resolved
+    std::shared_ptr<const OpenedFolder> opened_;
     // Per folder listed: each entry's case-folded name, and the entry it stands for.
     QHash<QString, QHash<QString, QString>> folded_;
     int listings_ = 0;
@@ -55,7 +64,7 @@ public:
         : left_(budget)
     {}
     // RGB32, or null when unreadable or over the budget.
-    QImage read(const QString& path);
+    QImage read(const PictureLocation& at);
     qint64 decodedBytes() const { return decoded_; }  // pixel bytes decoded so far
     qint64 left() const { return left_; }
 
@@ -64,8 +73,8 @@ private:
     qint64 decoded_ = 0;
 };
 
-// Reads one picture with the per-picture allocation limit; a null image when it
-// cannot be read.
-QImage loadPicture(const QString& path);
+// Reads one picture found by a finder with the per-picture allocation limit; a null
+// image when it cannot be read.
+QImage loadPicture(const PictureLocation& at);
 
 }  // namespace redadar::view

@@ -162,15 +162,19 @@ TEST(ResolvePicture, NoFolderFindsNothing)
 TEST(LoadPicture, ReadsAPictureAndRefusesWhatIsNoRegularFile)
 {
     PictureFolder folder;
-    const QImage garden = loadPicture(folder.docdir() + "garden.bmp");
+    const QImage garden = loadPicture(PictureFinder(folder.docdir()).locate(u"garden.bmp"));
     ASSERT_FALSE(garden.isNull());
     EXPECT_EQ(garden.size(), QSize(40, 30));
     EXPECT_EQ(garden.pixel(7, 3), patternPicture(40, 30, 1).pixel(7, 3));
 
-    for (const char* name : {"pipe.bmp", "zero.bmp", "dir.bmp", "missing.bmp"}) {
+    // As if each had been found a regular file and then been put in its place.
+    const auto opened =
+        std::make_shared<const OpenedFolder>(QFile::encodeName(folder.docdir()).toStdString());
+    for (const char* name : {"pipe.bmp", "zero.bmp", "dir.bmp", "missing.bmp", "outlink.bmp"}) {
+        const PictureLocation at{PictureLocation::Status::Found, folder.docdir() + name, opened,
+                                 name};
         QImage got;
-        const QString path = folder.docdir() + name;
-        EXPECT_TRUE(finishesSoon([&] { got = loadPicture(path); }, [&] { folder.unblockFifo(); }))
+        EXPECT_TRUE(finishesSoon([&] { got = loadPicture(at); }, [&] { folder.unblockFifo(); }))
             << name;
         EXPECT_TRUE(got.isNull()) << name;
     }
@@ -179,18 +183,17 @@ TEST(LoadPicture, ReadsAPictureAndRefusesWhatIsNoRegularFile)
 TEST(LoadPicture, RefusesAbsurdDimensionsButReadsTheSameKindSmall)
 {
     PictureFolder folder;
-    const QString small = folder.docdir() + "small.bmp";
-    const QString huge = folder.docdir() + "huge.bmp";
-    writeFile(small, runLengthBmp(300, 200));
+    writeFile(folder.docdir() + "small.bmp", runLengthBmp(300, 200));
     // 9000 x 9000 at one byte a pixel is 81 MB: over the 64 MB limit, yet decodable.
-    writeFile(huge, runLengthBmp(9000, 9000));
-    ASSERT_LT(QFile(huge).size(), 1 << 20);
+    writeFile(folder.docdir() + "huge.bmp", runLengthBmp(9000, 9000));
+    ASSERT_LT(QFile(folder.docdir() + "huge.bmp").size(), 1 << 20);
 
-    const QImage read = loadPicture(small);
+    PictureFinder finder(folder.docdir());
+    const QImage read = loadPicture(finder.locate(u"small.bmp"));
     ASSERT_FALSE(read.isNull());
     EXPECT_EQ(read.size(), QSize(300, 200));
     EXPECT_EQ(read.pixel(150, 100), qRgb(0x33, 0x66, 0x99));
-    EXPECT_TRUE(loadPicture(huge).isNull());
+    EXPECT_TRUE(loadPicture(finder.locate(u"huge.bmp")).isNull());
 }
 
 TEST(PageFont, IsTheDesignFaceSubstitutedByIpaGothic)

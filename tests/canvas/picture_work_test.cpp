@@ -110,9 +110,10 @@ TEST(PictureReader, DecodesNothingTheBudgetCannotHold)
         PictureReader reader(c.budget);
         int read = 0;
         for (int i = 0; i < c.count; ++i) {
-            const QString path = dir.filePath(QStringLiteral("bomb%1.png").arg(i));
-            writeFile(path, png);
-            const QImage picture = reader.read(path);
+            const QString name = QStringLiteral("bomb%1.png").arg(i);
+            writeFile(dir.filePath(name), png);
+            const QImage picture =
+                reader.read(PictureFinder(dir.path()).locate(name.toStdU16String()));
             if (!picture.isNull()) {
                 ++read;
                 EXPECT_EQ(picture.size(), QSize(c.side, c.side));

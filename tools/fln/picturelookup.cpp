@@ -18,7 +18,7 @@ const PictureLookup::Answer& PictureLookup::find(const std::u16string& name)
     if (at.status == redadar::view::PictureLocation::Status::Outside) {
         answer.verdict = Verdict::Outside;
     } else if (at.status == redadar::view::PictureLocation::Status::Found) {
-        const QImage picture = redadar::view::loadPicture(at.path);
+        const QImage picture = redadar::view::loadPicture(at);
         answer.verdict = picture.isNull() ? Verdict::Unreadable : Verdict::Found;
         answer.size = picture.size();
     }

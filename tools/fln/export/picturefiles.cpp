@@ -26,7 +26,7 @@ PictureFiles::Answer PictureFiles::cut(const std::u16string& name, std::int64_t 
         return {Verdict::Missing, nullptr};
     }
     // The page copies the picture's pixels as RGB32 onto its white canvas.
-    QImage image = redadar::view::loadPicture(where.path);
+    QImage image = redadar::view::loadPicture(where);
     if (image.isNull()) {
         failed_.emplace(name, Verdict::Unreadable);
         return {Verdict::Unreadable, nullptr};
