@@ -3,11 +3,12 @@
 #include "pictureview.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
-#include "app/viewaccessible.h"
 #include "view/canvas.h"
 
 namespace redadar::app {
@@ -24,7 +25,6 @@ PictureView::PictureView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setCursor(Qt::CrossCursor);
-    installViewAccessible();
 }
 
 void PictureView::pageChanged()
@@ -110,6 +110,21 @@ void PictureView::keyPressEvent(QKeyEvent* event)
         event->accept();
     else
         QFrame::keyPressEvent(event);
+}
+
+void PictureView::wheelEvent(QWheelEvent* event)
+{
+    if (!wheelTarget_) {
+        QFrame::wheelEvent(event);
+        return;
+    }
+    // The same turn, handed to the bar as if the pointer were over it; what the bar
+    // leaves unused goes on to the parent, as it would from the bar.
+    QWheelEvent turn(wheelTarget_->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                     event->pixelDelta(), event->angleDelta(), event->buttons(), event->modifiers(),
+                     event->phase(), event->inverted(), event->source(), event->pointingDevice());
+    QCoreApplication::sendEvent(wheelTarget_, &turn);
+    event->setAccepted(turn.isAccepted());
 }
 
 }  // namespace redadar::app

@@ -32,6 +32,10 @@ public:
     // first if either changed.
     QImage& band();
 
+    // Where a wheel turn over the view goes: the scroll bar beside it, so that the
+    // page moves exactly as a turn over the bar moves it.
+    void setWheelTarget(QWidget* target) { wheelTarget_ = target; }
+
 signals:
     // Pointer position in the view's pixels, from its inner top-left corner: over the
     // inner area, or anywhere while a press there holds the pointer; never over the
@@ -49,9 +53,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QImage band_;
+    QWidget* wheelTarget_ = nullptr;
     bool held_ = false;  // a press on the inner area holds the pointer until release
     std::function<QString()> textSource_;
     mutable std::optional<QString> text_;

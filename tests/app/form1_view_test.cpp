@@ -6,6 +6,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
 
 #include "app/picturestrip.h"
 #include "app/pictureview.h"
@@ -41,6 +43,17 @@ protected:
     }
 
     QScrollBar* bar() const { return child<QScrollBar>("VScroll1"); }
+
+    // A turn of the wheel as the window system hands it to the window, over the
+    // middle of widget: the window finds the widget under the pointer.
+    void turnWheel(QWidget* widget, int angle, Qt::KeyboardModifiers modifiers = {})
+    {
+        const QPoint at = widget->rect().center();
+        QWheelEvent turn(QPointF(widget->mapTo(form.get(), at)), QPointF(widget->mapToGlobal(at)),
+                         QPoint(), QPoint(0, angle), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                         false);
+        QCoreApplication::sendEvent(form->windowHandle(), &turn);
+    }
 };
 
 TEST_F(ViewTest, PageTurnsStopAtTheFirstAndLastPage)
@@ -136,6 +149,46 @@ TEST_F(ViewTest, ArrowKeysOnTheViewFollowTheFourRules)
         EXPECT_EQ(seen, c.values);
         // Each change copies the band once, with no new layout.
         EXPECT_EQ(shown.count(), static_cast<int>(c.values.size()));
+    }
+}
+
+TEST_F(ViewTest, WheelOverTheViewMovesTheBarAsAWheelOverTheBar)
+{
+    openBook(writeTallBook());
+    ASSERT_EQ(bar()->maximum(), 77);
+    auto* view = child<QWidget>("Picture1");
+
+    // A notch (120) down moves 3 steps, as the bar's own wheel does; one turn moves at
+    // most a large step of 5, as does a notch with Shift; the ends hold.
+    struct Case {
+        int start;
+        int angle;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<int> values;
+    };
+    const std::vector<Case> cases = {
+        {0, -120, {}, {3}},   {40, 120, {}, {37}},         {76, -120, {}, {77}},
+        {0, 120, {}, {}},     {77, -120, {}, {}},          {10, -240, {}, {15}},
+        {20, -120, Qt::ShiftModifier, {25}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " by " << c.angle);
+        std::vector<QImage> bands;
+        for (QWidget* over : {static_cast<QWidget*>(bar()), view}) {
+            SCOPED_TRACE(over->objectName().toStdString());
+            bar()->setValue(c.start);
+            QSignalSpy changes(bar(), &QScrollBar::valueChanged);
+            QSignalSpy shown(form.get(), &app::Form1::bandShown);
+            turnWheel(over, c.angle, c.modifiers);
+            std::vector<int> seen;
+            for (const QList<QVariant>& change : changes)
+                seen.push_back(change.at(0).toInt());
+            EXPECT_EQ(seen, c.values);
+            // Each change is the bar's Change: one copy of the band, for its value.
+            EXPECT_EQ(shown.count(), int(c.values.size()));
+            bands.push_back(viewBand());
+        }
+        EXPECT_EQ(bands[0], bands[1]);
     }
 }
 
