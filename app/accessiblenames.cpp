@@ -2,6 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "app/accessiblenames.h"
 
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "app/picturestrip.h"
@@ -36,6 +40,12 @@ void nameControls(QWidget* innerArea)
         if (auto* control = innerArea->findChild<QWidget*>(QLatin1String(n.control),
                                                            Qt::FindDirectChildrenOnly))
             control->setAccessibleName(utf8(n.name));
+    // The notes area's own bars are controls too; only the vertical one is ever shown.
+    if (auto* notes = innerArea->findChild<QPlainTextEdit*>(QStringLiteral("Text1"),
+                                                            Qt::FindDirectChildrenOnly)) {
+        notes->verticalScrollBar()->setAccessibleName(utf8("メモのスクロール"));
+        notes->horizontalScrollBar()->setAccessibleName(utf8("メモの横スクロール"));
+    }
 
     auto buttons = [innerArea](const char* strip, std::vector<PictureStrip::Button> list) {
         if (auto* found = innerArea->findChild<PictureStrip*>(QLatin1String(strip),
@@ -52,6 +62,15 @@ void nameControls(QWidget* innerArea)
         {{utf8("前のページ"), QRect(0, 0, 23, 23)}, {utf8("次のページ"), QRect(23, 0, 23, 23)}});
     // Its symbols do nothing of their own: a click anywhere opens the colour mixer.
     buttons("Image2", {{utf8("色の設定"), QRect(0, 0, 273, 22)}});
+}
+
+void nameMenus(QMenuBar* bar)
+{
+    bar->setAccessibleName(utf8("メニューバー"));
+    // A drop-down menu reads as its caption on the bar.
+    for (QAction* entry : bar->actions())
+        if (QMenu* menu = entry->menu())
+            menu->setAccessibleName(entry->text());
 }
 
 }  // namespace redadar::app

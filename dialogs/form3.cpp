@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "dialogs/twips.h"
 
@@ -30,6 +31,9 @@ Form3::Form3(QWidget* parent)
     Text1->setFocusPolicy(Qt::StrongFocus);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Hidden, but assistive tools still list them.
+    Text1->verticalScrollBar()->setAccessibleName(QStringLiteral("ソフトウェアの情報のスクロール"));
+    Text1->horizontalScrollBar()->setAccessibleName(QStringLiteral("ソフトウェアの情報の横スクロール"));
     Text1->setPlainText(aboutText());
 
     Command1 = new QPushButton(QStringLiteral("OK"), this);

@@ -5,6 +5,9 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 
@@ -132,6 +135,28 @@ TEST_F(AccessibilityTest, EveryControlOfEveryDialogHasAName)
         }
     }
     EXPECT_EQ(nameOf(form->form6().form()->findChild<QWidget*>("HScroll2")), QStringLiteral("緑"));
+}
+
+TEST_F(AccessibilityTest, MenusAndTheBarsInsideTextBoxesHaveNames)
+{
+    action("version")->trigger();
+    auto* notes = child<QPlainTextEdit>("Text1");
+    auto* about = form->form3().form()->findChild<QPlainTextEdit*>("Text1");
+    ASSERT_TRUE(notes && about);
+    const std::vector<std::pair<QObject*, const char*>> named = {
+        {form->menuBar(), "メニューバー"},
+        {form->menuBar()->findChild<QMenu*>("files"), "Files"},
+        {form->menuBar()->findChild<QMenu*>("help"), "Help"},
+        {notes->verticalScrollBar(), "メモのスクロール"},
+        {notes->horizontalScrollBar(), "メモの横スクロール"},
+        {about->verticalScrollBar(), "ソフトウェアの情報のスクロール"},
+        {about->horizontalScrollBar(), "ソフトウェアの情報の横スクロール"},
+    };
+    for (const auto& [object, name] : named) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(nameOf(object), QString::fromUtf8(name));
+    }
 }
 
 TEST_F(AccessibilityTest, HeadEditorBoxesAreNamedByTheirLabels)
