@@ -144,6 +144,7 @@ void Form1::createControls()
     connect(Picture1, &PictureView::keyDown, this, &Form1::Picture1_KeyDown);
     connect(Picture1, &PictureView::pixelRatioChanged, this, [this] { shadow(VScroll1->value()); });
     Picture1->setTextSource([this] { return toQString(view::pageText(Picture3.drawing())); });
+    Picture1->setWheelTarget(VScroll1);
 
     Text1 = new QPlainTextEdit(area_);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -226,6 +227,7 @@ void Form1::createMenus()
     separator(help, "no2");
     connect(entry(help, "version", QStringLiteral("ヴァージョン情報")), &QAction::triggered, this,
             [this] { form3_.show(); });
+    nameMenus(bar);
 }
 
 void Form1::end_Click()

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include <QApplication>
 
+#include "app/accessibility.h"
 #include "app/commandline.h"
 #include "app/form1.h"
 #include "app/nosettings.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("redadar"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.redadar.Doravi"));
     redadar::app::keepNoSettings();
+    redadar::app::installAccessibility();
 
     // The one document of the run; the window and its dialogs work on it.
     redadar::docstore store;

@@ -6,8 +6,6 @@
 #include <QPainter>
 #include <QPointer>
 
-#include "app/stripaccessible.h"
-
 namespace redadar::app {
 
 PictureStrip::PictureStrip(const QPixmap& picture, QWidget* parent)
@@ -15,7 +13,6 @@ PictureStrip::PictureStrip(const QPixmap& picture, QWidget* parent)
     , picture_(picture)
 {
     setFocusPolicy(Qt::NoFocus);
-    installStripAccessible();
 }
 
 void PictureStrip::clickButton(std::size_t index)

@@ -127,22 +127,13 @@ private:
     mutable std::map<int, QAccessible::Id> children_;
 };
 
-QAccessibleInterface* stripFactory(const QString&, QObject* object)
+}  // namespace
+
+QAccessibleInterface* stripAccessible(const QString&, QObject* object)
 {
     if (auto* strip = qobject_cast<PictureStrip*>(object))
         return new StripAccessible(strip);
     return nullptr;
-}
-
-}  // namespace
-
-void installStripAccessible()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(stripFactory);
-        return true;
-    }();
-    (void)installed;
 }
 
 }  // namespace redadar::app

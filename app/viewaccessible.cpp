@@ -77,22 +77,13 @@ private:
     int caret_ = 0;
 };
 
-QAccessibleInterface* viewFactory(const QString&, QObject* object)
+}  // namespace
+
+QAccessibleInterface* viewAccessible(const QString&, QObject* object)
 {
     if (auto* view = qobject_cast<PictureView*>(object))
         return new ViewAccessible(view);
     return nullptr;
-}
-
-}  // namespace
-
-void installViewAccessible()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(viewFactory);
-        return true;
-    }();
-    (void)installed;
 }
 
 }  // namespace redadar::app

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "app/accessibility.h"
 #include "app/pictureview.h"
 
 namespace redadar::test {
@@ -41,6 +42,7 @@ bool allWhite(const QImage& image)
 void WindowTest::SetUp()
 {
     ASSERT_TRUE(temp.isValid());
+    app::installAccessibility();  // as the program does at start
     form = std::make_unique<app::Form1>(store);
     form->commonDialog().setAnswerer([this](QFileDialog& dialog) -> std::optional<QString> {
         asked.push_back({dialog.acceptMode(), dialog.fileMode(), dialog.directory().absolutePath(),
