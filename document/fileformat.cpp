@@ -1,9 +1,5 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
-//
-// The reader's scan (segmentscan.h) over a text held whole: it is fed in pieces between
-// two progress reports, and the segments are then moved to the front of the joined
-// text in place, so a large text needs no second copy.
 #include "fileformat.h"
 
 #include "segments.h"
@@ -13,46 +9,6 @@
 #include <vector>
 
 namespace redadar {
-
-std::optional<Refusal> scanSegments(std::u16string T, ScanResult& out, const ScanProgress& progress)
-{
-    const std::int64_t L = static_cast<std::int64_t>(T.size());
-    SegmentScanner scanner;
-    ProgressSteps steps(progress, L);
-    // The scan runs to the end for the sake of the progress display; with no display
-    // the text is fed whole.
-    for (std::int64_t i = 0; i < L;) {
-        const std::int64_t to = progress ? std::min(L, std::max(i + 1, steps.next())) : L;
-        if (auto r =
-                scanner.feed(std::u16string_view(T).substr(std::size_t(i), std::size_t(to - i))))
-            return r;
-        i = to;
-        steps.report(i);
-    }
-    if (auto r = scanner.finish())
-        return r;
-    const std::vector<SegmentSpan>& spans = scanner.spans();
-    out.doclen = lengthsOf(spans);
-    out.tags = tagsOf(spans);
-    if (spansInOrder(spans)) {
-        char16_t* t = T.data();
-        std::int64_t w = 0;
-        for (const SegmentSpan& s : spans) {
-            std::copy(t + s.from, t + s.from + s.length, t + w);
-            w += s.length;
-        }
-        T.resize(static_cast<std::size_t>(w));
-        T.shrink_to_fit();
-        out.doctext = std::move(T);
-    } else {
-        // A ">" inside a text run repeats earlier characters: build the text afresh.
-        out.doctext.clear();
-        for (const SegmentSpan& s : spans)
-            out.doctext.append(T, static_cast<std::size_t>(s.from),
-                               static_cast<std::size_t>(s.length));
-    }
-    return std::nullopt;
-}
 
 void readHead(docstore& store)
 {
@@ -83,23 +39,6 @@ std::optional<Refusal> checkHead(const LengthTable& d)
     return std::nullopt;
 }
 
-std::optional<Refusal> scanBook(std::u16string joined, docstore& store,
-                                const ScanProgress& progress, std::vector<bool>* tags)
-{
-    ScanResult result;
-    if (auto r = scanSegments(std::move(joined), result, progress))
-        return r;
-    if (auto r = checkHead(result.doclen))
-        return r;
-
-    store.doctext = std::move(result.doctext);
-    store.doclen = result.doclen;
-    readHead(store);
-    if (tags)
-        *tags = std::move(result.tags);
-    return std::nullopt;
-}
-
 namespace {
 
 // Walks the segment list, telling for each segment whether it is written bare: when the
@@ -119,20 +58,6 @@ void walkForWriting(const docstore& store, Visit&& visit)
 }
 
 }  // namespace
-
-std::u16string bookLines(const docstore& store)
-{
-    std::u16string out;
-    walkForWriting(store, [&out](std::u16string_view seg, bool bare) {
-        if (!bare)
-            out += u'<';
-        out += seg;
-        if (!bare)
-            out += u'>';
-        out += u"\r\n";
-    });
-    return out;
-}
 
 std::optional<sjis::EncodeError> encodeBook(const docstore& store, std::string& out)
 {

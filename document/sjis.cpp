@@ -14,61 +14,11 @@
 #endif
 
 #include "cpu.h"
+#include "sjistables.h"
 
 namespace redadar::sjis {
 
-namespace tables {
-extern const char16_t kSingle[256];
-extern const char16_t kPair[65536];
-extern const std::uint16_t kEncode[65536];
-}  // namespace tables
-
-namespace {
-
-constexpr char16_t kLeadMark = 0xFFFF;
-
-// Decodes bytes, handing each character to sink; an invalid lead byte becomes an escape
-// and decoding goes on at the byte after it.
-template <class Sink>
-void decodeInto(std::string_view bytes, Sink&& sink)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            sink(static_cast<char16_t>(b));
-            ++p;
-            continue;
-        }
-        const char16_t s = tables::kSingle[b];
-        if (s != kLeadMark) {
-            sink(s);
-            ++p;
-            continue;
-        }
-        if (p + 1 < end) {
-            const char16_t c = tables::kPair[(b << 8) | p[1]];
-            if (c != 0) {
-                sink(c);
-                p += 2;
-                continue;
-            }
-        }
-        sink(static_cast<char16_t>(0xDC00 + b));
-        ++p;
-    }
-}
-
-}  // namespace
-
-std::u16string decode(std::string_view bytes)
-{
-    std::u16string out;
-    out.reserve(bytes.size());
-    decodeInto(bytes, [&out](char16_t c) { out.push_back(c); });
-    return out;
-}
+using tables::kLeadMark;
 
 namespace {
 
@@ -187,25 +137,6 @@ std::size_t decodeJoinedMarked(std::string_view bytes, char16_t* out,
     if (p < end)
         single(*p);
     return static_cast<std::size_t>(w - out);
-}
-
-void decodeJoined(std::string_view bytes, std::u16string& out)
-{
-    // Through a small buffer: appending to reserved space touches only the memory the
-    // text needs, where a resize would zero-fill an upper bound first.
-    constexpr std::size_t kChunk = 16384;
-    char16_t buffer[kChunk];
-    std::size_t n = 0;
-    out.reserve(out.size() + bytes.size());
-    decodeInto(bytes, [&](char16_t c) {
-        buffer[n] = c;
-        n += (c != u'\r' && c != u'\n');
-        if (n == kChunk) {
-            out.append(buffer, n);
-            n = 0;
-        }
-    });
-    out.append(buffer, n);
 }
 
 bool encodable(char16_t c)

@@ -14,14 +14,9 @@
 // (one per byte) that encode back to the same byte, so decoding never loses data.
 namespace redadar::sjis {
 
-std::u16string decode(std::string_view bytes);
-
-// Decodes and appends to out, dropping every CR and LF: the lines of a file joined
-// with nothing between them.
-void decodeJoined(std::string_view bytes, std::u16string& out);
-
-// The same into a raw buffer of at least bytes.size() units (which it may write past
-// what it returns), leaving out every "<" and ">"; returns the units written. The
+// Decodes into a raw buffer of at least bytes.size() units (which it may write past
+// what it returns), dropping every CR and LF (the lines of a file joined with nothing
+// between them) and leaving out every "<" and ">"; returns the units written. The
 // brackets are listed instead: the index in out of the character after each, shifted
 // left by one, bit 0 set for ">". Lets a reader decode a large file without zero-filling
 // a string first, and find its segments without a pass over the text.

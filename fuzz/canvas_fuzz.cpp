@@ -13,6 +13,7 @@
 #include "check.h"
 #include "document/fileformat.h"
 #include "qtapp.h"
+#include "tests/support/referencereader.h"
 #include "view/canvas.h"
 #include "view/layout.h"
 #include "view/pageselect.h"
@@ -83,9 +84,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::u16string joined;
-    sjis::decodeJoined(std::string_view(reinterpret_cast<const char*>(data), size), joined);
+    reference::decodeJoined(std::string_view(reinterpret_cast<const char*>(data), size), joined);
     docstore store;
-    if (scanBook(std::move(joined), store))
+    if (reference::scanBook(std::move(joined), store))
         return 0;
     const view::ViewMeasures sizes[] = {{}, {60.5, 57, 40}, {1001.3, 997, 700}};
     view::goindex(store);

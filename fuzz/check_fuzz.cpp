@@ -15,6 +15,7 @@
 #include "document/fileformat.h"
 #include "problems.h"
 #include "qtapp.h"
+#include "tests/support/referencereader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -27,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     using namespace redadar;
     std::u16string joined;
-    sjis::decodeJoined(std::string_view(reinterpret_cast<const char*>(data), size), joined);
+    reference::decodeJoined(std::string_view(reinterpret_cast<const char*>(data), size), joined);
     docstore store;
     std::vector<bool> tags;
-    if (scanBook(std::move(joined), store, {}, &tags))
+    if (reference::scanBook(std::move(joined), store, {}, &tags))
         return 0;
     store.docdir = BookFolder::get().docdir().toStdU16String();
     const int count = segmentCount(store.doclen);

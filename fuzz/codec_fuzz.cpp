@@ -10,19 +10,20 @@
 
 #include "check.h"
 #include "document/sjis.h"
+#include "tests/support/referencereader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace redadar;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    const std::u16string text = sjis::decode(bytes);
+    const std::u16string text = reference::decode(bytes);
     std::string encoded;
     check(!sjis::encode(text, encoded));
     check(sjis::byteLength(text) == static_cast<std::int64_t>(encoded.size()));
     check(encoded.size() == size);
     if (encoded == bytes) {
-        check(sjis::decode(encoded) == text);
+        check(reference::decode(encoded) == text);
     } else {
         // Only a duplicate code may come out different: a pair whose character has
         // another, preferred code of the same length.
@@ -32,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(!sjis::encode(std::u16string(1, c), code));
             const std::string_view original = bytes.substr(at, code.size());
             if (original != code) {
-                check(code.size() == 2 && sjis::decode(original) == std::u16string(1, c));
+                check(code.size() == 2 && reference::decode(original) == std::u16string(1, c));
             }
             at += code.size();
         }
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string out;
     const auto error = sjis::encode(units, out);
     if (!error) {
-        check(sjis::decode(out) == units);
+        check(reference::decode(out) == units);
     } else {
         check(error->position < units.size());
         check(!sjis::encodable(units[error->position]));

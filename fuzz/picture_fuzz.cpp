@@ -15,6 +15,7 @@
 #include "check.h"
 #include "document/sjis.h"
 #include "qtapp.h"
+#include "tests/support/referencereader.h"
 #include "view/picturefile.h"
 
 namespace {
@@ -24,7 +25,7 @@ using namespace redadar;
 void lookUp(std::string_view bytes)
 {
     const BookFolder& folder = BookFolder::get();
-    const std::u16string text = sjis::decode(bytes);
+    const std::u16string text = reference::decode(bytes);
     view::PictureFinder finder(folder.docdir());
     std::size_t parts = 0;
     std::size_t from = 0;

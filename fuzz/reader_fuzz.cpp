@@ -8,6 +8,7 @@
 
 #include "check.h"
 #include "document/fileformat.h"
+#include "tests/support/referencereader.h"
 #include "view/layout.h"
 #include "view/pageselect.h"
 
@@ -38,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace redadar;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     std::u16string joined;
-    sjis::decodeJoined(bytes, joined);
+    reference::decodeJoined(bytes, joined);
     docstore store;
-    if (scanBook(std::move(joined), store))
+    if (reference::scanBook(std::move(joined), store))
         return 0;
     checkStore(store);
 
@@ -51,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool brackets = store.doctext.find_first_of(u"<>") != std::u16string::npos;
     if (!brackets && !encodeBook(store, written)) {
         std::u16string again;
-        sjis::decodeJoined(written, again);
+        reference::decodeJoined(written, again);
         docstore back;
-        check(!scanBook(std::move(again), back));
+        check(!reference::scanBook(std::move(again), back));
         check(segmentCount(back.doclen) == segmentCount(store.doclen));
         std::string rewritten;
         check(!encodeBook(back, rewritten));

@@ -23,6 +23,7 @@
 #include "document/fileformat.h"
 #include "document/sjis.h"
 #include "progresscheck.h"
+#include "tests/support/referencereader.h"
 
 using namespace redadar;
 
@@ -100,12 +101,12 @@ struct Reference {
     std::vector<bool> tags;
 };
 
-Reference reference(const std::string& bytes)
+Reference readByReference(const std::string& bytes)
 {
     Reference r;
     std::u16string joined;
-    sjis::decodeJoined(bytes, joined);
-    r.refusal = scanBook(std::move(joined), r.store, {}, &r.tags);
+    reference::decodeJoined(bytes, joined);
+    r.refusal = reference::scanBook(std::move(joined), r.store, {}, &r.tags);
     return r;
 }
 
@@ -188,7 +189,7 @@ TEST(BookRead, EveryThreadCountReadsTheBookTheInMemoryScanReads)
     for (const Case& c : cases) {
         const std::string path = dir.file("book.fln");
         writeFile(path, c.bytes);
-        const Reference expected = reference(c.bytes);
+        const Reference expected = readByReference(c.bytes);
         for (int threads : {1, 2, 3, 8}) {
             docstore store;
             std::vector<bool> tags;
@@ -405,8 +406,8 @@ TEST(BookRead, ABookChangedByAnotherProcessAtAnyMomentNeverKillsTheReader)
     for (std::size_t at = 100'000; at < rewritten.size(); at += 100'000)
         if (rewritten[at] == '\x82')
             rewritten[at] = '\x83';
-    const Reference before = reference(bytes);
-    const Reference after = reference(rewritten);
+    const Reference before = readByReference(bytes);
+    const Reference after = readByReference(rewritten);
     ASSERT_FALSE(before.refusal);
     ASSERT_FALSE(after.refusal);
 

@@ -6,6 +6,7 @@
 
 #include "document/docstore.h"
 #include "document/fileformat.h"
+#include "tests/support/referencereader.h"
 
 using namespace redadar;
 
@@ -17,7 +18,7 @@ const std::u16string Q = u"\"";
 docstore readStore(std::u16string_view text)
 {
     docstore s;
-    EXPECT_FALSE(scanBook(std::u16string(text), s));
+    EXPECT_FALSE(reference::scanBook(std::u16string(text), s));
     return s;
 }
 

@@ -7,6 +7,7 @@
 
 #include "document/fileformat.h"
 #include "progresscheck.h"
+#include "tests/support/referencereader.h"
 
 using namespace redadar;
 
@@ -25,8 +26,8 @@ std::vector<std::u16string> segmentsOf(const std::u16string& text, const LengthT
 
 std::vector<std::u16string> scan(std::u16string_view text)
 {
-    ScanResult r;
-    EXPECT_FALSE(scanSegments(std::u16string(text), r));
+    reference::ScanResult r;
+    EXPECT_FALSE(reference::scanSegments(std::u16string(text), r));
     return segmentsOf(r.doctext, r.doclen);
 }
 
@@ -62,16 +63,16 @@ TEST(Scan, TagsAndTextRuns)
 TEST(Scan, TellsTagsFromTextRuns)
 {
     // Only the listed segments: the one after the empty tag is not part of the book.
-    ScanResult r;
-    ASSERT_FALSE(scanSegments(u"<a>x<b><c>y>z<d><><e>", r));
+    reference::ScanResult r;
+    ASSERT_FALSE(reference::scanSegments(u"<a>x<b><c>y>z<d><><e>", r));
     EXPECT_EQ(r.tags, (std::vector<bool>{true, false, true, true, true, false, true}));
 }
 
 TEST(Scan, EmptyTagEndsTheListButNotTheProgress)
 {
-    ScanResult r;
+    reference::ScanResult r;
     std::vector<std::int64_t> positions;
-    EXPECT_FALSE(scanSegments(u"<a><><b>tail<c>", r, [&](std::int64_t p, std::int64_t total) {
+    EXPECT_FALSE(reference::scanSegments(u"<a><><b>tail<c>", r, [&](std::int64_t p, std::int64_t total) {
         EXPECT_EQ(total, 15);
         positions.push_back(p);
     }));
@@ -86,10 +87,10 @@ TEST(Scan, EmptyTagEndsTheListButNotTheProgress)
 TEST(Scan, ProgressAfterEachCharacterOfASmallText)
 {
     std::u16string text = u"<" + std::u16string(298, u'x') + u">";
-    ScanResult r;
+    reference::ScanResult r;
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
     EXPECT_FALSE(
-        scanSegments(text, r, [&](std::int64_t p, std::int64_t t) { calls.emplace_back(p, t); }));
+        reference::scanSegments(text, r, [&](std::int64_t p, std::int64_t t) { calls.emplace_back(p, t); }));
     ASSERT_EQ(calls.size(), 300u);
     for (std::size_t i = 0; i < calls.size(); ++i)
         EXPECT_EQ(calls[i], std::make_pair(std::int64_t(i + 1), std::int64_t(300)));
@@ -102,9 +103,9 @@ TEST(Scan, ProgressOfALargeTextShowsEveryPercentageAndBarWidth)
         text += u"<font>" + std::u16string(200, u'あ');
     text += u"<end>";
     const std::int64_t L = static_cast<std::int64_t>(text.size());
-    ScanResult r;
+    reference::ScanResult r;
     std::vector<std::int64_t> positions;
-    ASSERT_FALSE(scanSegments(text, r, [&](std::int64_t p, std::int64_t total) {
+    ASSERT_FALSE(reference::scanSegments(text, r, [&](std::int64_t p, std::int64_t total) {
         EXPECT_EQ(total, L);
         positions.push_back(p);
     }));
@@ -117,7 +118,7 @@ TEST(Scan, ProgressOfALargeTextShowsEveryPercentageAndBarWidth)
 TEST(ScanBook, HeadFieldsByFixedOffsets)
 {
     docstore s;
-    ASSERT_FALSE(scanBook(kHead + u"</head>", s));
+    ASSERT_FALSE(reference::scanBook(kHead + u"</head>", s));
     EXPECT_EQ(s.hversion, u"Redadar Document 1.0");
     EXPECT_EQ(s.htitle, u"T");
     EXPECT_EQ(s.hwrote, u"W");
@@ -128,7 +129,7 @@ TEST(ScanBook, HeadFieldsByFixedOffsets)
     // Fields come by position only, quotes inside them kept, empty values empty.
     docstore t;
     ASSERT_FALSE(
-        scanBook(u"<X><y><title=\"a\"b\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\">", t));
+        reference::scanBook(u"<X><y><title=\"a\"b\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\">", t));
     EXPECT_EQ(t.hversion, u"X");
     EXPECT_EQ(t.htitle, u"a\"b");
     EXPECT_TRUE(t.hwrote.empty() && t.hpages.empty() && t.hitems.empty() && t.hdate.empty());
@@ -159,11 +160,11 @@ TEST(ScanBook, RefusalsLeaveAFilledStoreUnchanged)
         u"<a<b>" + kHead,                    // text run with no ">" before it
     };
     docstore filled;
-    ASSERT_FALSE(scanBook(kHead + u"<index><x></index>", filled));
+    ASSERT_FALSE(reference::scanBook(kHead + u"<index><x></index>", filled));
     filled.docdir = u"/old/";
     for (const auto& text : cases) {
         docstore s = filled;
-        const auto refusal = scanBook(text, s);
+        const auto refusal = reference::scanBook(text, s);
         ASSERT_TRUE(refusal) << text.size();
         EXPECT_FALSE(refusal->empty());
         EXPECT_EQ(s.doctext, filled.doctext);
@@ -180,18 +181,18 @@ TEST(ScanBook, LimitsThatStillRead)
     for (int i = 0; i < 9993; ++i)
         many += u"<s>";
     docstore s;
-    ASSERT_FALSE(scanBook(many, s));
+    ASSERT_FALSE(reference::scanBook(many, s));
     EXPECT_EQ(segmentCount(s.doclen), 10000);
     // An empty tag after slot 10000 ends nothing more.
-    ASSERT_FALSE(scanBook(many + u"<>", s));
+    ASSERT_FALSE(reference::scanBook(many + u"<>", s));
     EXPECT_EQ(segmentCount(s.doclen), 10000);
 
     docstore t;
-    ASSERT_FALSE(scanBook(kHead + u"<" + std::u16string(32767, u'x') + u">", t));
+    ASSERT_FALSE(reference::scanBook(kHead + u"<" + std::u16string(32767, u'x') + u">", t));
     EXPECT_EQ(t.doclen[8], 32767);
 
     docstore u;
-    ASSERT_FALSE(scanBook(u"<" + std::u16string(32762, u'v') + u"><head>" + kHead.substr(28), u));
+    ASSERT_FALSE(reference::scanBook(u"<" + std::u16string(32762, u'v') + u"><head>" + kHead.substr(28), u));
     EXPECT_EQ(u.doclen[1] + u.doclen[2], 32766);
 }
 
@@ -200,10 +201,10 @@ TEST(Writer, SegmentsToLines)
     // Bare before "/font", in brackets otherwise; the last segment always in brackets.
     const docstore s = storeOf(
         {u"font a", u"text, \"q\"", u"/font", u"font b", u"/font", u"run", u"p al", u"last"});
-    EXPECT_EQ(bookLines(s),
+    EXPECT_EQ(reference::bookLines(s),
               u"<font a>\r\ntext, \"q\"\r\n</font>\r\nfont b\r\n</font>\r\n<run>\r\n<p "
               u"al>\r\n<last>\r\n");
-    EXPECT_TRUE(bookLines(docstore{}).empty());
+    EXPECT_TRUE(reference::bookLines(docstore{}).empty());
     std::string bytes = "x";
     EXPECT_FALSE(encodeBook(docstore{}, bytes));
     EXPECT_TRUE(bytes.empty());
@@ -213,7 +214,7 @@ TEST(Writer, NoTwoBareLinesInARowAndNoBareFirstLine)
 {
     // "/font" before "/font" would be bare after a bare text run and join it on reading.
     const docstore s = storeOf({u"v", u"/font", u"font", u"text", u"/font", u"/font", u"/page 1"});
-    EXPECT_EQ(bookLines(s),
+    EXPECT_EQ(reference::bookLines(s),
               u"<v>\r\n</font>\r\n<font>\r\ntext\r\n</font>\r\n</font>\r\n</page 1>\r\n");
 }
 
@@ -241,11 +242,11 @@ TEST(Writer, WritingAndReadingBackGivesTheSameSegments)
     };
     const docstore s = storeOf(segs);
     std::u16string joined;
-    for (char16_t c : bookLines(s))
+    for (char16_t c : reference::bookLines(s))
         if (c != u'\r' && c != u'\n')
             joined += c;
     docstore back;
-    ASSERT_FALSE(scanBook(joined, back));
+    ASSERT_FALSE(reference::scanBook(joined, back));
     EXPECT_EQ(segmentsOf(back.doctext, back.doclen), segs);
 }
 
@@ -256,7 +257,7 @@ TEST(Writer, TenThousandSegments)
         s.doctext += k % 2 ? u"/font" : u"t";
         s.doclen[k] = static_cast<std::int16_t>(k % 2 ? 5 : 1);
     }
-    const std::u16string lines = bookLines(s);
+    const std::u16string lines = reference::bookLines(s);
     std::size_t count = 0;
     for (std::size_t at = lines.find(u"\r\n"); at != std::u16string::npos;
          at = lines.find(u"\r\n", at + 2))
@@ -270,18 +271,18 @@ TEST(Writer, AStrayLeadByteDoesNotJoinTheNextCharacter)
 {
     // 0x8D followed by a line end is no character; joined, 0x8D "T" would be one.
     std::u16string joined;
-    sjis::decodeJoined("<v><head><title=\"\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\"><a>"
+    reference::decodeJoined("<v><head><title=\"\"><wrote\"\"><HMpages=\"\"><HMindex=\"\"><DATE=\"\"><a>"
                        "\x8d\nText</font>",
                        joined);
     docstore s;
-    ASSERT_FALSE(scanBook(joined, s));
+    ASSERT_FALSE(reference::scanBook(joined, s));
     std::string bytes;
     ASSERT_FALSE(encodeBook(s, bytes));
     EXPECT_NE(bytes.find("\x8d\r\nText\r\n</font>"), std::string::npos);
     std::u16string again;
-    sjis::decodeJoined(bytes, again);
+    reference::decodeJoined(bytes, again);
     docstore back;
-    ASSERT_FALSE(scanBook(again, back));
+    ASSERT_FALSE(reference::scanBook(again, back));
     EXPECT_EQ(back.doctext, s.doctext);
     EXPECT_EQ(back.doclen, s.doclen);
 }

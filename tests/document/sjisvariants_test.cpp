@@ -6,6 +6,7 @@
 
 #include "document/sjis.h"
 #include "document/sjisvariants.h"
+#include "tests/support/referencereader.h"
 
 using namespace redadar;
 
@@ -30,7 +31,7 @@ TEST(SjisVariants, EachBecomesTheCodePagesCharacterForTheSameCode)
         const std::string code{static_cast<char>(c.lead), static_cast<char>(c.trail)};
         EXPECT_FALSE(sjis::encodable(c.typed));
         const char16_t held = sjis::heldForm(c.typed);
-        EXPECT_EQ(std::u16string(1, held), sjis::decode(code));
+        EXPECT_EQ(std::u16string(1, held), reference::decode(code));
         std::string out;
         EXPECT_FALSE(sjis::encode(std::u16string(1, held), out));
         EXPECT_EQ(out, code);
