@@ -8,31 +8,14 @@
 #include <limits>
 #include <optional>
 
+#include "commands.h"
+
 namespace fln {
 
 namespace {
 
 // Past this a rendered view would need more memory than any screen shows.
 constexpr int kMaxViewSide = 8192;
-
-struct CommandShape {
-    const char* name;
-    int files;
-    QStringList options;
-    bool needsOutput;
-};
-
-const CommandShape kCommands[] = {
-    {"segments", 1, {}, false},
-    {"page", 1, {"--page"}, false},
-    {"layout", 1, {"--page", "--view-width", "--view-inner"}, false},
-    {"render", 1, {"--page", "--scroll", "--view-width", "--view-inner", "-o"}, true},
-    {"check", 1, {}, false},
-    {"resave", 2, {}, false},
-    {"thumbnail", 2, {"--size"}, false},
-    {"text", 1, {"--page"}, false},
-    {"export", 2, {}, false},
-};
 
 std::optional<qint64> wholeNumber(const QString& text, qint64 least, qint64 most)
 {
@@ -45,72 +28,185 @@ std::optional<qint64> wholeNumber(const QString& text, qint64 least, qint64 most
     return value;
 }
 
-std::optional<UsageError> applyOption(Arguments& a, const QString& name, const QString& value)
+using Applied = std::optional<QString>;  // the reason a value is refused
+
+struct Option {
+    const char* name;
+    const char* value;  // what follows it in the usage; null for a switch
+    const char* meaning;
+    Applied (*apply)(Arguments& a, const QString& value);
+    // Its value when it is not given, as the usage shows it; null when there is none.
+    QString (*byDefault)(const Arguments& a);
+};
+
+const Option kOptions[] = {
+    {"--page", "N", "the page, 0 for the index",
+     [](Arguments& a, const QString& value) -> Applied {
+         const auto n = wholeNumber(value, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max());
+         if (!n)
+             return "--page needs a whole number, not \"" + value + "\"";
+         a.page = std::int32_t(*n);
+         a.pageGiven = true;
+         return std::nullopt;
+     },
+     [](const Arguments& a) { return QString::number(a.page); }},
+    {"--scroll", "STEP", "the scroll bar's value, in steps of 10 rows",
+     [](Arguments& a, const QString& value) -> Applied {
+         // The bound keeps the row number far inside 64 bits.
+         const auto n = wholeNumber(value, 0, qint64(1) << 50);
+         if (!n)
+             return "--scroll needs a step of 0 or more, not \"" + value + "\"";
+         a.scroll = *n;
+         return std::nullopt;
+     },
+     [](const Arguments& a) { return QString::number(a.scroll); }},
+    {"--view-width", "U", "the view's outer width, in the main window's units",
+     [](Arguments& a, const QString& value) -> Applied {
+         bool ok = false;
+         const double width = value.toDouble(&ok);
+         if (!ok || !std::isfinite(width) || width < 0 || width > 1e9)
+             return "--view-width needs a width in window units, not \"" + value + "\"";
+         a.measures.outerWidth = width;
+         return std::nullopt;
+     },
+     [](const Arguments& a) { return QString::number(a.measures.outerWidth); }},
+    {"--view-inner", "WxH", "the view's inner size, in pixels",
+     [](Arguments& a, const QString& value) -> Applied {
+         static const QRegularExpression size(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
+         const auto match = size.match(value);
+         const int w = match.hasMatch() ? match.captured(1).toInt() : 0;
+         const int h = match.hasMatch() ? match.captured(2).toInt() : 0;
+         if (w < 1 || h < 1 || w > kMaxViewSide || h > kMaxViewSide)
+             return "--view-inner needs WxH, each 1 to " + QString::number(kMaxViewSide)
+                 + " pixels, not \"" + value + "\"";
+         a.measures.innerWidth = w;
+         a.measures.innerHeight = h;
+         return std::nullopt;
+     },
+     [](const Arguments& a) {
+         return QString::number(a.measures.innerWidth) + 'x'
+             + QString::number(a.measures.innerHeight);
+     }},
+    {"--size", "N", "the longest side of the picture, in pixels",
+     [](Arguments& a, const QString& value) -> Applied {
+         const auto n = wholeNumber(value, 1, kMaxViewSide);
+         if (!n)
+             return "--size needs 1 to " + QString::number(kMaxViewSide) + " pixels, not \""
+                 + value + "\"";
+         a.size = int(*n);
+         return std::nullopt;
+     },
+     [](const Arguments& a) { return QString::number(a.size); }},
+    {"-o", "OUT.png", "the picture to write",
+     [](Arguments& a, const QString& value) -> Applied {
+         if (value.isEmpty())
+             return QStringLiteral("-o needs a file name");
+         a.output = value;
+         return std::nullopt;
+     },
+     nullptr},
+    {"--json", nullptr, "print JSON instead of one \"Key: value\" a line",
+     [](Arguments& a, const QString&) -> Applied {
+         a.json = true;
+         return std::nullopt;
+     },
+     nullptr},
+};
+
+const Option* findOption(const QString& name)
 {
-    if (name == "--page") {
-        const auto n = wholeNumber(value, std::numeric_limits<std::int32_t>::min(),
-                                   std::numeric_limits<std::int32_t>::max());
-        if (!n)
-            return UsageError{"--page needs a whole number, not \"" + value + "\""};
-        a.page = std::int32_t(*n);
-        a.pageGiven = true;
-    } else if (name == "--scroll") {
-        // Steps of 10 rows; the bound keeps the row number far inside 64 bits.
-        const auto n = wholeNumber(value, 0, qint64(1) << 50);
-        if (!n)
-            return UsageError{"--scroll needs a step of 0 or more, not \"" + value + "\""};
-        a.scroll = *n;
-    } else if (name == "--view-width") {
-        bool ok = false;
-        const double width = value.toDouble(&ok);
-        if (!ok || !std::isfinite(width) || width < 0 || width > 1e9)
-            return UsageError{"--view-width needs a width in window units, not \"" + value + "\""};
-        a.measures.outerWidth = width;
-    } else if (name == "--view-inner") {
-        static const QRegularExpression size(QStringLiteral("^([0-9]{1,5})x([0-9]{1,5})$"));
-        const auto match = size.match(value);
-        const int w = match.hasMatch() ? match.captured(1).toInt() : 0;
-        const int h = match.hasMatch() ? match.captured(2).toInt() : 0;
-        if (w < 1 || h < 1 || w > kMaxViewSide || h > kMaxViewSide)
-            return UsageError{"--view-inner needs WxH, each 1 to " + QString::number(kMaxViewSide)
-                              + " pixels, not \"" + value + "\""};
-        a.measures.innerWidth = w;
-        a.measures.innerHeight = h;
-    } else if (name == "--size") {
-        const auto n = wholeNumber(value, 1, kMaxViewSide);
-        if (!n)
-            return UsageError{"--size needs 1 to " + QString::number(kMaxViewSide)
-                              + " pixels, not \"" + value + "\""};
-        a.size = int(*n);
-    } else if (name == "-o") {
-        if (value.isEmpty())
-            return UsageError{"-o needs a file name"};
-        a.output = value;
-    }
-    return std::nullopt;
+    for (const Option& o : kOptions)
+        if (name == QLatin1String(o.name))
+            return &o;
+    return nullptr;
 }
+
+const Subcommand* findSubcommand(const QString& name)
+{
+    for (const Subcommand& s : subcommands())
+        if (name == QLatin1String(s.name))
+            return &s;
+    return nullptr;
+}
+
+bool takes(const Subcommand& s, const QString& option)
+{
+    for (const OptionUse& use : s.options)
+        if (option == QLatin1String(use.name))
+            return true;
+    return false;
+}
+
+// How many files the subcommand takes: at least least, and any more when several.
+struct FileCount {
+    qsizetype least = 0;
+    bool several = false;
+};
+
+FileCount fileCount(const Subcommand& s)
+{
+    const QStringList words = QString::fromUtf8(s.operands).split(' ', Qt::SkipEmptyParts);
+    return {words.size(), !words.isEmpty() && words.back().endsWith(QLatin1String("..."))};
+}
+
+QString optionUsage(const OptionUse& use)
+{
+    const Option* o = findOption(QLatin1String(use.name));
+    QString text = QLatin1String(use.name);
+    if (o && o->value)
+        text += ' ' + QLatin1String(o->value);
+    return use.required ? text : '[' + text + ']';
+}
+
+QString usageLine(const Subcommand& s)
+{
+    QString line = "fln " + QLatin1String(s.name) + ' ' + QLatin1String(s.operands);
+    for (const OptionUse& use : s.options)
+        line += ' ' + optionUsage(use);
+    return line;
+}
+
+const char kExitStatus[] =
+    "Exit status: 0 done, 1 a refused book, an unwritable output or (check) problems found,\n"
+    "2 a usage error.\n";
 
 }  // namespace
 
 QString usageText()
 {
-    return QStringLiteral(
-        "usage:\n"
-        "  fln segments BOOK\n"
-        "  fln page BOOK [--page N]\n"
-        "  fln layout BOOK [--page N] [--view-width U] [--view-inner WxH]\n"
-        "  fln render BOOK [--page N] [--scroll STEP] [--view-width U] [--view-inner WxH]"
-        " -o OUT.png\n"
-        "  fln check BOOK\n"
-        "  fln resave BOOK OUT\n"
-        "  fln thumbnail BOOK OUT.png [--size N]\n"
-        "  fln text BOOK [--page N]\n"
-        "  fln export BOOK OUT.epub\n"
-        "  fln --version\n"
-        "Page 0 is the index (the default). Defaults: --view-width 401.02 --view-inner 401x255,\n"
-        "--size 256.\n"
-        "Exit status: 0 done, 1 a refused book, an unwritable output or (check) problems found,\n"
-        "2 a usage error.\n");
+    QString text = QStringLiteral("usage:\n");
+    for (const Subcommand& s : subcommands())
+        text += "  " + usageLine(s) + "\n      " + QLatin1String(s.synopsis) + '\n';
+    text += QLatin1String("  fln SUBCOMMAND --help\n  fln --version\n");
+    QStringList defaults;
+    const Arguments a;
+    for (const Option& o : kOptions)
+        if (o.byDefault)
+            defaults += QLatin1String(o.name) + ' ' + o.byDefault(a);
+    text += "Page 0 is the index.\nDefaults: " + defaults.join(QLatin1String(", ")) + ".\n";
+    return text + QLatin1String(kExitStatus);
+}
+
+QString usageText(const Subcommand& s)
+{
+    QString synopsis = QLatin1String(s.synopsis);
+    synopsis[0] = synopsis[0].toUpper();
+    QString text = "usage: " + usageLine(s) + '\n' + synopsis + ".\n";
+    if (!s.options.empty())
+        text += QLatin1String("options:\n");
+    const Arguments defaults;
+    for (const OptionUse& use : s.options) {
+        const Option* o = findOption(QLatin1String(use.name));
+        QString named = QLatin1String(use.name);
+        if (o->value)
+            named += ' ' + QLatin1String(o->value);
+        text += "  " + named.leftJustified(18) + ' ' + QLatin1String(o->meaning);
+        if (o->byDefault)
+            text += " (default " + o->byDefault(defaults) + ')';
+        text += '\n';
+    }
+    return text + QLatin1String(kExitStatus);
 }
 
 std::variant<Arguments, HelpWanted, VersionWanted, UsageError>
@@ -118,20 +214,23 @@ parseArguments(const QStringList& args)
 {
     if (args.isEmpty())
         return UsageError{"no subcommand"};
-    if (args[0] == "-h" || args[0] == "--help" || args[0] == "help")
+    if (args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
+        if (args.size() == 2 && args[0] == "help")
+            if (const Subcommand* s = findSubcommand(args[1]))
+                return HelpWanted{s};
         return HelpWanted{};
+    }
     if (args[0] == "--version" && args.size() == 1)
         return VersionWanted{};
 
-    const CommandShape* shape = nullptr;
-    for (const CommandShape& c : kCommands)
-        if (args[0] == QLatin1String(c.name))
-            shape = &c;
+    const Subcommand* shape = findSubcommand(args[0]);
     if (!shape)
         return UsageError{"unknown subcommand \"" + args[0] + "\""};
 
     Arguments a;
+    a.subcommand = shape;
     a.command = args[0];
+    QStringList given;
     bool optionsEnded = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -144,7 +243,7 @@ parseArguments(const QStringList& args)
             continue;
         }
         if (arg == "-h" || arg == "--help")
-            return HelpWanted{};
+            return HelpWanted{shape};
         QString name = arg;
         QString value;
         bool hasValue = false;
@@ -153,22 +252,29 @@ parseArguments(const QStringList& args)
             value = arg.mid(eq + 1);
             hasValue = true;
         }
-        if (!shape->options.contains(name))
-            return UsageError{"\"" + name + "\" is no option of " + a.command};
-        if (!hasValue) {
+        const Option* option = findOption(name);
+        if (!option || !takes(*shape, name))
+            return UsageError{"\"" + name + "\" is no option of " + a.command, shape};
+        if (!option->value && hasValue)
+            return UsageError{name + " takes no value", shape};
+        if (option->value && !hasValue) {
             if (i + 1 >= args.size())
-                return UsageError{name + " needs a value"};
+                return UsageError{name + " needs a value", shape};
             value = args[++i];
         }
-        if (auto error = applyOption(a, name, value))
-            return *error;
+        if (auto refused = option->apply(a, value))
+            return UsageError{*refused, shape};
+        given.push_back(name);
     }
-    if (a.files.size() != shape->files) {
-        const QString wanted = shape->files == 1 ? "one book" : "BOOK and OUT";
-        return UsageError{a.command + " takes " + wanted};
-    }
-    if (shape->needsOutput && a.output.isEmpty())
-        return UsageError{a.command + " needs -o OUT.png"};
+    const FileCount count = fileCount(*shape);
+    if (a.files.size() < count.least || (!count.several && a.files.size() > count.least))
+        return UsageError{a.command + " takes " + QLatin1String(shape->operands), shape};
+    // Standard input can be read once.
+    if (count.several && a.files.count(QStringLiteral("-")) > 1)
+        return UsageError{QStringLiteral("standard input (-) can be only one of the books"), shape};
+    for (const OptionUse& use : shape->options)
+        if (use.required && !given.contains(QLatin1String(use.name)))
+            return UsageError{a.command + " needs " + optionUsage(use), shape};
     return a;
 }
 

@@ -122,18 +122,23 @@ int thumbnail(redadar::docstore& store, const Arguments& a)
     return 0;
 }
 
-int check(const redadar::docstore& store, const std::vector<bool>& tags)
+int check(const Arguments& a)
 {
+    std::vector<bool> tags;
+    const std::unique_ptr<redadar::docstore> store = readOrReport(a.files.front(), tags);
+    if (!store)
+        return 1;
     std::vector<SegmentKind> kinds;
     for (const bool tag : tags)
         kinds.push_back(tag ? SegmentKind::Tag : SegmentKind::Text);
-    const std::vector<Problem> problems = findProblems(store, std::move(kinds));
+    const std::vector<Problem> problems = findProblems(*store, std::move(kinds));
     print(problemsJson(problems));
     return problems.empty() ? 0 : 1;
 }
 
-int resave(const redadar::docstore& store, const QString& out)
+int resave(redadar::docstore& store, const Arguments& a)
 {
+    const QString& out = a.files.at(1);
     const redadar::BookResult result = redadar::writeBook(out, store);
     if (!result.ok)
         return fail(out, QString::fromStdString(result.reason));
@@ -141,37 +146,55 @@ int resave(const redadar::docstore& store, const QString& out)
     return 0;
 }
 
+int segments(redadar::docstore& store, const Arguments&)
+{
+    print(segmentsJson(store));
+    return 0;
+}
+
+int page(redadar::docstore& store, const Arguments& a)
+{
+    redadar::view::selectPage(store, a.page);
+    print(pageJson(store));
+    return 0;
+}
+
+// A subcommand on the one book that comes first among its files.
+template <int (*onBook)(redadar::docstore&, const Arguments&)>
+int withBook(const Arguments& a)
+{
+    std::vector<bool> tags;
+    const std::unique_ptr<redadar::docstore> store = readOrReport(a.files.front(), tags);
+    return store ? onBook(*store, a) : 1;
+}
+
+const Subcommand kSubcommands[] = {
+    {"segments", "BOOK", {}, "the head fields and every segment, as JSON", withBook<segments>},
+    {"page", "BOOK", {{"--page"}}, "the text and segment lengths of one page, as JSON",
+     withBook<page>},
+    {"layout", "BOOK", {{"--page"}, {"--view-width"}, {"--view-inner"}},
+     "the laid-out page: its height, scroll range and drawing operations, as JSON",
+     withBook<layout>},
+    {"render", "BOOK", {{"--page"}, {"--scroll"}, {"--view-width"}, {"--view-inner"}, {"-o", true}},
+     "writes the band of the page that the view shows, as a PNG picture", withBook<render>},
+    {"check", "BOOK", {}, "the problems found in the book, as JSON; exits 1 when there is any",
+     check},
+    {"resave", "BOOK OUT", {}, "writes OUT exactly as overwrite-save would", withBook<resave>},
+    {"thumbnail", "BOOK OUT.png", {{"--size"}},
+     "writes the index's first screen scaled to fit N x N pixels, for file managers",
+     withBook<thumbnail>},
+    {"text", "BOOK", {{"--page"}},
+     "the lines the pages print, as UTF-8 text, pages parted by a form feed",
+     withBook<textCommand>},
+    {"export", "BOOK OUT.epub", {}, "writes the book as EPUB 3 and prints its warnings as JSON",
+     withBook<exportCommand>},
+};
+
 }  // namespace
 
-int runCommand(const Arguments& a)
+std::span<const Subcommand> subcommands()
 {
-    const QString& book = a.files.front();
-    std::vector<bool> tags;
-    const std::unique_ptr<redadar::docstore> store = readOrReport(book, tags);
-    if (!store)
-        return 1;
-    if (a.command == "segments") {
-        print(segmentsJson(*store));
-        return 0;
-    }
-    if (a.command == "page") {
-        redadar::view::selectPage(*store, a.page);
-        print(pageJson(*store));
-        return 0;
-    }
-    if (a.command == "layout")
-        return layout(*store, a);
-    if (a.command == "render")
-        return render(*store, a);
-    if (a.command == "thumbnail")
-        return thumbnail(*store, a);
-    if (a.command == "check")
-        return check(*store, tags);
-    if (a.command == "text")
-        return textCommand(*store, a);
-    if (a.command == "export")
-        return exportCommand(*store, a);
-    return resave(*store, a.files.at(1));
+    return kSubcommands;
 }
 
 }  // namespace fln

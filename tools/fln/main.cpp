@@ -13,11 +13,16 @@
 
 namespace {
 
+QByteArray usage(const fln::Subcommand* subcommand)
+{
+    return (subcommand ? fln::usageText(*subcommand) : fln::usageText()).toLocal8Bit();
+}
+
 int run(const QStringList& args)
 {
     const auto parsed = fln::parseArguments(args);
-    if (std::holds_alternative<fln::HelpWanted>(parsed)) {
-        std::fputs(fln::usageText().toLocal8Bit().constData(), stdout);
+    if (const auto* help = std::get_if<fln::HelpWanted>(&parsed)) {
+        std::fputs(usage(help->subcommand).constData(), stdout);
         return 0;
     }
     if (std::holds_alternative<fln::VersionWanted>(parsed)) {
@@ -26,10 +31,11 @@ int run(const QStringList& args)
     }
     if (const auto* error = std::get_if<fln::UsageError>(&parsed)) {
         std::fprintf(stderr, "fln: %s\n%s", error->reason.toLocal8Bit().constData(),
-                     fln::usageText().toLocal8Bit().constData());
+                     usage(error->subcommand).constData());
         return 2;
     }
-    return fln::runCommand(std::get<fln::Arguments>(parsed));
+    const auto& arguments = std::get<fln::Arguments>(parsed);
+    return arguments.subcommand->run(arguments);
 }
 
 }  // namespace
