@@ -73,6 +73,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Says in Text3 that memory or threads ran short; what was shown stays.
+    void showShortage();
     void createControls();
     void createMenus();
     void applyGeometry();

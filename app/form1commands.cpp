@@ -17,6 +17,7 @@
 #include "app/stripzones.h"
 #include "document/bookfile.h"
 #include "document/qtext.h"
+#include "document/shortage.h"
 #include "view/pageselect.h"
 #include "view/viewport.h"
 
@@ -154,11 +155,22 @@ void Form1::visual()
 {
     // One drawing at a time: the old one goes before the new one is made.
     Picture3.dropDrawing();
-    view::Drawing drawing = view::visual(store_, measures(), view::TextOps::Deferred);
-    // Lowering the maximum below the value moves the value, which copies the old
-    // canvas once; the shadow(0) below replaces that.
-    VScroll1->setMaximum(static_cast<int>(std::clamp<std::int64_t>(drawing.scrollMax, 0, INT_MAX)));
-    Picture3.setDrawing(std::move(drawing), toQString(store_.docdir));
+    const bool drawn = refusingShortage(
+        [&] {
+            view::Drawing drawing = view::visual(store_, measures(), view::TextOps::Deferred);
+            // Lowering the maximum below the value moves the value, which copies the old
+            // canvas once; the shadow(0) below replaces that.
+            VScroll1->setMaximum(
+                static_cast<int>(std::clamp<std::int64_t>(drawing.scrollMax, 0, INT_MAX)));
+            Picture3.setDrawing(std::move(drawing), toQString(store_.docdir));
+            return true;
+        },
+        [] { return false; });
+    if (!drawn) {
+        // The book stays as it is; the page is shown white.
+        Picture3.dropDrawing();
+        showShortage();
+    }
     Picture1->pageChanged();
     shadow(0);
     emit laidOut();
@@ -166,9 +178,21 @@ void Form1::visual()
 
 void Form1::shadow(int per)
 {
-    Picture3.paintBand(Picture1->band(), view::bandTop(per));
+    const bool painted = refusingShortage(
+        [&] {
+            Picture3.paintBand(Picture1->band(), view::bandTop(per));
+            return true;
+        },
+        [] { return false; });
+    if (!painted)
+        showShortage();
     Picture1->update();
     emit bandShown();
+}
+
+void Form1::showShortage()
+{
+    showStatus(Text3, QString::fromUtf8(kShortageReason));
 }
 
 void Form1::VScroll1_Change(int value)

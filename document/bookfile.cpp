@@ -9,6 +9,7 @@
 
 #include "atomicsave.h"
 #include "bookread.h"
+#include "shortage.h"
 
 namespace redadar {
 
@@ -38,13 +39,32 @@ std::u16string folderOf(std::u16string_view path)
 BookResult readBook(const QString& path, docstore& store, const ScanProgress& progress,
                     std::vector<bool>* tags)
 {
-    if (auto refusal = loadBook(QFile::encodeName(path).toStdString(), store, progress, tags))
-        return refused(*refusal);
-    store.docdir = folderOf(path.toStdU16String());
-    return {};
+    return refusingShortage(
+        [&]() -> BookResult {
+            // Read aside and moved in at the end, where nothing can fail any more: a shortage
+            // at any step leaves the store as it was.
+            std::u16string docdir = folderOf(path.toStdU16String());
+            docstore fresh;
+            std::vector<bool> freshTags;
+            if (auto refusal = loadBook(QFile::encodeName(path).toStdString(), fresh, progress,
+                                        tags ? &freshTags : nullptr))
+                return refused(*refusal);
+            store.doctext = std::move(fresh.doctext);
+            store.doclen = fresh.doclen;
+            store.hversion.swap(fresh.hversion);
+            for (std::u16string docstore::*field : kStoreHeadFields)
+                (store.*field).swap(fresh.*field);
+            store.docdir.swap(docdir);
+            if (tags)
+                tags->swap(freshTags);
+            return {};
+        },
+        [] { return refused(kShortageReason); });
 }
 
-BookResult writeBook(const QString& path, const docstore& store)
+namespace {
+
+BookResult write(const QString& path, const docstore& store)
 {
     std::string bytes;
     if (auto error = encodeBook(store, bytes)) {
@@ -64,6 +84,14 @@ BookResult writeBook(const QString& path, const docstore& store)
         return refused(systemReason(error));
     removeStaleTemporaries(native);
     return {};
+}
+
+}  // namespace
+
+BookResult writeBook(const QString& path, const docstore& store)
+{
+    return refusingShortage([&] { return write(path, store); },
+                            [] { return refused(kShortageReason); });
 }
 
 }  // namespace redadar

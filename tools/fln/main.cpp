@@ -9,6 +9,7 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "document/shortage.h"
 #include "standardoutput.h"
 
 namespace {
@@ -38,9 +39,16 @@ int run(const QStringList& args)
     return arguments.subcommand->run(arguments);
 }
 
-}  // namespace
+// Says so with nothing left to allocate.
+int shortage()
+{
+    std::fputs("fln: ", stderr);
+    std::fputs(redadar::kShortageReason, stderr);
+    std::fputs("\n", stderr);
+    return 1;
+}
 
-int main(int argc, char** argv)
+int runTool(int argc, char** argv)
 {
     fln::endByBrokenPipe();
     if (!fln::standardOutputOpen()) {
@@ -60,4 +68,13 @@ int main(int argc, char** argv)
     QGuiApplication app(qtArgc, argv);
 
     return fln::finishStandardOutput(run(args));
+}
+
+}  // namespace
+
+// A shortage of memory or threads anywhere, in the reader, the layout, a picture, the
+// JSON or Qt itself, ends the run with the refusal and exit 1, never with a signal.
+int main(int argc, char** argv)
+{
+    return redadar::refusingShortage([&] { return runTool(argc, argv); }, shortage);
 }
