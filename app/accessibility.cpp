@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 
+#include "app/menuaccessible.h"
 #include "app/stripaccessible.h"
+#include "app/textboxaccessible.h"
 #include "app/viewaccessible.h"
 
 namespace redadar::app {
@@ -12,6 +14,9 @@ namespace redadar::app {
 void installAccessibility()
 {
     static const bool installed = [] {
+        // Each factory answers only for the objects it knows, by their type.
+        QAccessible::installFactory(textBoxAccessible);
+        QAccessible::installFactory(menuItemAccessible);
         QAccessible::installFactory(stripAccessible);
         QAccessible::installFactory(viewAccessible);
         return true;

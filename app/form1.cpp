@@ -143,7 +143,10 @@ void Form1::createControls()
     connect(Picture1, &PictureView::pointerMoved, this, &Form1::Picture1_MouseMove);
     connect(Picture1, &PictureView::keyDown, this, &Form1::Picture1_KeyDown);
     connect(Picture1, &PictureView::pixelRatioChanged, this, [this] { shadow(VScroll1->value()); });
-    Picture1->setTextSource([this] { return toQString(view::pageText(Picture3.drawing())); });
+    Picture1->setReadingSource([this] {
+        const view::Drawing& drawing = Picture3.drawing();
+        return PictureView::Reading{toQString(view::pageText(drawing)), view::pageLines(drawing)};
+    });
     Picture1->setWheelTarget(VScroll1);
 
     Text1 = new QPlainTextEdit(area_);

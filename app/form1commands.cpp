@@ -186,6 +186,7 @@ void Form1::shadow(int per)
         [] { return false; });
     if (!painted)
         showShortage();
+    Picture1->setBandTop(view::bandTop(per));
     Picture1->update();
     emit bandShown();
 }

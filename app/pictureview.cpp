@@ -29,19 +29,19 @@ PictureView::PictureView(QWidget* parent)
 
 void PictureView::pageChanged()
 {
-    std::optional<QString> before = std::move(text_);
-    text_.reset();
+    std::optional<Reading> before = std::move(reading_);
+    reading_.reset();
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent update(this, 0, before.value_or(QString()), pageText());
+        QAccessibleTextUpdateEvent update(this, 0, before ? before->text : QString(), pageText());
         QAccessible::updateAccessibility(&update);
     }
 }
 
-QString PictureView::pageText() const
+const PictureView::Reading& PictureView::reading() const
 {
-    if (!text_)
-        text_ = textSource_ ? textSource_() : QString();
-    return *text_;
+    if (!reading_)
+        reading_ = source_ ? source_() : Reading();
+    return *reading_;
 }
 
 QSize PictureView::innerSize() const

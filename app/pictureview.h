@@ -6,8 +6,12 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "view/pagetext.h"
 
 namespace redadar::app {
 
@@ -22,11 +26,20 @@ public:
 
     QSize innerSize() const;
 
-    // The text of the page shown, for assistive tools: read from the source when asked
-    // first after a page change.
-    void setTextSource(std::function<QString()> source) { textSource_ = std::move(source); }
+    // The text of the page shown, for assistive tools, and where its lines were
+    // printed: read from the source when asked first after a page change.
+    struct Reading {
+        QString text;
+        std::vector<view::PageLine> lines;
+    };
+    void setReadingSource(std::function<Reading()> source) { source_ = std::move(source); }
     void pageChanged();
-    QString pageText() const;
+    const Reading& reading() const;
+    QString pageText() const { return reading().text; }
+
+    // The canvas row the band shown begins at.
+    void setBandTop(std::int64_t top) { bandTop_ = top; }
+    std::int64_t bandTop() const { return bandTop_; }
 
     // The persistent image, made to the inner size at the screen's device pixel ratio
     // first if either changed.
@@ -59,8 +72,9 @@ private:
     QImage band_;
     QWidget* wheelTarget_ = nullptr;
     bool held_ = false;  // a press on the inner area holds the pointer until release
-    std::function<QString()> textSource_;
-    mutable std::optional<QString> text_;
+    std::int64_t bandTop_ = 0;
+    std::function<Reading()> source_;
+    mutable std::optional<Reading> reading_;
 };
 
 }  // namespace redadar::app

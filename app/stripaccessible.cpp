@@ -67,8 +67,17 @@ public:
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override
     {
-        if (name == pressAction() && isValid())
-            strip_->clickButton(index_);
+        if (name != pressAction() || !isValid())
+            return;
+        // Queued: the tool that pressed gets its answer before the command runs, however
+        // long the command keeps a dialog open (the open button's file dialog).
+        QMetaObject::invokeMethod(
+            strip_.data(),
+            [strip = strip_, index = index_] {
+                if (strip)
+                    strip->clickButton(index);
+            },
+            Qt::QueuedConnection);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

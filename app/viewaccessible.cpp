@@ -6,15 +6,22 @@
 #include <QAccessibleWidget>
 
 #include <algorithm>
+#include <cmath>
+
+#include <QFontMetricsF>
 
 #include "app/pictureview.h"
+#include "app/textunits.h"
+#include "document/numbers.h"
+#include "view/canvas.h"
 
 namespace redadar::app {
 
 namespace {
 
 // The page is a picture on the screen, so only the reading half of the text
-// interface means anything: no selection, no character boxes, a caret of its own.
+// interface means anything: no selection, a caret of its own. Each character has
+// the box it was painted in, so review by pointer and magnifiers follow the text.
 class ViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit ViewAccessible(PictureView* view)
@@ -61,8 +68,65 @@ public:
         caret_ = std::clamp(position, 0, characterCount());
     }
 
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType kind, int* startOffset,
+                             int* endOffset) const override
+    {
+        return TextUnits(reading().text).textBefore(resolve(offset), kind, startOffset, endOffset);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType kind, int* startOffset,
+                         int* endOffset) const override
+    {
+        return TextUnits(reading().text).textAt(resolve(offset), kind, startOffset, endOffset);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType kind, int* startOffset,
+                            int* endOffset) const override
+    {
+        return TextUnits(reading().text).textAfter(resolve(offset), kind, startOffset, endOffset);
+    }
+
+    QRect characterRect(int offset) const override
+    {
+        const PictureView::Reading& page = reading();
+        if (offset < 0 || offset >= page.text.size() || page.lines.empty())
+            return QRect();
+        // The last line starting at or before offset; a line feed sits at its line's end.
+        const auto after = std::upper_bound(
+            page.lines.begin(), page.lines.end(), std::size_t(offset),
+            [](std::size_t at, const view::PageLine& line) { return at < line.start; });
+        if (after == page.lines.begin())
+            return QRect();
+        const view::PageLine& line = *(after - 1);
+        const std::size_t within = std::min(std::size_t(offset) - line.start, line.length);
+        const QString text = page.text.mid(qsizetype(line.start), qsizetype(line.length));
+        const double x = pen(line.x) + metrics_.horizontalAdvance(text.left(qsizetype(within)));
+        const double width =
+            within < line.length ? metrics_.horizontalAdvance(text.at(qsizetype(within))) : 1;
+        return onScreen(QRectF(x, pen(line.y), width, lineBox_));
+    }
+
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const PictureView* v = view();
+        const QPoint local = v->mapFromGlobal(point);
+        if (!v->contentsRect().contains(local))
+            return -1;
+        const QPointF canvas = QPointF(local - v->contentsRect().topLeft())
+                               + QPointF(0, double(v->bandTop()));
+        const PictureView::Reading& page = reading();
+        for (const view::PageLine& line : page.lines) {
+            const double top = pen(line.y);
+            if (canvas.y() < top || canvas.y() >= top + lineBox_ || canvas.x() < pen(line.x))
+                continue;
+            double x = pen(line.x);
+            for (std::size_t i = 0; i < line.length; ++i) {
+                x += metrics_.horizontalAdvance(page.text.at(qsizetype(line.start + i)));
+                if (canvas.x() < x)
+                    return int(line.start + i);
+            }
+        }
+        return -1;
+    }
+
     void scrollToSubstring(int, int) override {}
     QString attributes(int offset, int* startOffset, int* endOffset) const override
     {
@@ -72,8 +136,29 @@ public:
     }
 
 private:
-    QString page() const { return static_cast<PictureView*>(widget())->pageText(); }
+    const PictureView* view() const { return static_cast<const PictureView*>(widget()); }
+    const PictureView::Reading& reading() const { return view()->reading(); }
+    QString page() const { return reading().text; }
+    // Offset -2 stands for the caret.
+    int resolve(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 
+    // Lines are painted at their pen rounded to whole pixels.
+    static double pen(double at) { return roundHalfEven(at); }
+
+    // A box on the canvas, as it lies on the screen with the band shown now.
+    QRect onScreen(const QRectF& canvas) const
+    {
+        const PictureView* v = view();
+        const QPointF inView = canvas.topLeft() - QPointF(0, double(v->bandTop()))
+                               + QPointF(v->contentsRect().topLeft());
+        const QPoint corner = v->mapToGlobal(QPoint(int(std::floor(inView.x())),
+                                                    int(std::floor(inView.y()))));
+        return QRect(corner, QSize(std::max(1, int(std::ceil(canvas.width()))),
+                                   int(std::ceil(canvas.height()))));
+    }
+
+    QFontMetricsF metrics_{view::paintFont()};
+    double lineBox_ = view::lineBoxHeight();
     int caret_ = 0;
 };
 

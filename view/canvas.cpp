@@ -373,15 +373,25 @@ const QStaticText& PageCanvas::Impl::shapedLine(std::uint64_t key, const DrawOp&
     return found->second.text;
 }
 
-PageCanvas::PageCanvas()
-    : d(std::make_unique<Impl>())
+QFont paintFont()
 {
     // Painting names the face the substitution found: the same glyphs, without the
     // substitution's look-up on every line.
-    d->font = QFont(QFontInfo(pageFont()).family());
-    d->font.setPixelSize(kPagePixelSize);
-    const QFontMetrics metrics(d->font);
-    d->lineBox = std::max(metrics.height(), kPagePixelSize);
+    QFont font(QFontInfo(pageFont()).family());
+    font.setPixelSize(kPagePixelSize);
+    return font;
+}
+
+int lineBoxHeight()
+{
+    return std::max(QFontMetrics(paintFont()).height(), kPagePixelSize);
+}
+
+PageCanvas::PageCanvas()
+    : d(std::make_unique<Impl>())
+{
+    d->font = paintFont();
+    d->lineBox = lineBoxHeight();
 }
 
 PageCanvas::~PageCanvas() = default;

@@ -20,6 +20,11 @@ namespace redadar::view {
 // The page font: "ＭＳ ゴシック" 12 pt, substituted by IPAGothic.
 QFont pageFont();
 
+// The font lines are painted in: the page font's face at a fixed pixel size, and the
+// height of the box a painted line fills.
+QFont paintFont();
+int lineBoxHeight();
+
 // The device pixels that cover a logical size at a device pixel ratio (a partly
 // covered pixel counts); at ratio 1 the size itself.
 QSize deviceSize(QSize logical, qreal dpr);

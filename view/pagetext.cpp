@@ -19,4 +19,20 @@ std::u16string pageText(const Drawing& drawing)
     return text;
 }
 
+std::vector<PageLine> pageLines(const Drawing& drawing)
+{
+    std::vector<PageLine> lines;
+    std::size_t at = 0;
+    forEachOp(drawing, [&](const DrawOp& op) {
+        if (op.kind != DrawOp::Kind::Text)
+            return;
+        if (!lines.empty())
+            ++at;  // the line feed between lines
+        const std::size_t length = lineText(drawing, op).size();
+        lines.push_back({at, length, op.x, op.y});
+        at += length;
+    });
+    return lines;
+}
+
 }  // namespace redadar::view

@@ -8,8 +8,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+
+#include <functional>
 
 #include "app/picturestrip.h"
 #include "app/pictureview.h"
@@ -31,8 +34,17 @@ protected:
         return QAccessible::queryAccessibleInterface(child<app::PictureStrip>(name));
     }
 
-    // The strip's button of that name, pressed as a screen reader presses it.
+    // The strip's button of that name, pressed as a screen reader presses it; then
+    // the command that the press queued runs, as the event loop would run it.
     void press(const char* strip, const char* button)
+    {
+        pressOnly(strip, button);
+        runQueued();
+    }
+
+    static void runQueued() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
+
+    void pressOnly(const char* strip, const char* button)
     {
         QAccessibleInterface* iface = this->strip(strip);
         ASSERT_NE(iface, nullptr);
@@ -285,6 +297,243 @@ TEST_F(AccessibilityTest, ViewReadsThePagesTextLineByLine)
     EXPECT_FALSE(line.contains(QStringLiteral("Spring")));
     text->setCursorPosition(1000);
     EXPECT_EQ(text->cursorPosition(), text->characterCount());
+}
+
+// Every text box of the main window and the dialogs, with whether it takes typing.
+struct Box {
+    QWidget* widget;
+    bool writable;
+};
+
+std::vector<Box> everyTextBox(app::Form1& form)
+{
+    std::vector<Box> boxes;
+    QWidget* area = form.centralWidget();
+    for (const char* name : {"Text2", "Text3", "Text4"})
+        boxes.push_back({area->findChild<QLineEdit*>(name), false});
+    boxes.push_back({area->findChild<QPlainTextEdit*>("Text1"), true});
+    QWidget* editor = form.form2().form();
+    boxes.push_back({editor->findChild<QLineEdit*>("Text1"), false});
+    for (const char* name : {"Text2", "Text3", "Text4", "Text5", "Text6"})
+        boxes.push_back({editor->findChild<QLineEdit*>(name), true});
+    boxes.push_back({form.form3().form()->findChild<QPlainTextEdit*>("Text1"), false});
+    boxes.push_back({form.form6().form()->findChild<QLineEdit*>("Text1"), true});
+    return boxes;
+}
+
+QString valueOf(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->text();
+    return static_cast<QPlainTextEdit*>(box)->toPlainText();
+}
+
+void fill(QWidget* box, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setText(text);
+    else
+        static_cast<QPlainTextEdit*>(box)->setPlainText(text);
+}
+
+class TextBoxAccessibilityTest : public AccessibilityTest {
+protected:
+    void SetUp() override
+    {
+        AccessibilityTest::SetUp();
+        action("head")->trigger();
+        action("version")->trigger();
+        QTest::mouseClick(child<app::PictureStrip>("Image2"), Qt::LeftButton, {}, QPoint(5, 5));
+        boxes = everyTextBox(*form);
+    }
+    std::vector<Box> boxes;
+};
+
+TEST_F(TextBoxAccessibilityTest, EveryBoxAnswersEveryUnitAroundEveryOffset)
+{
+    const QString text = QString::fromUtf8("日本語のテキスト。Next one");
+    const std::vector<QAccessible::TextBoundaryType> kinds = {
+        QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+        QAccessible::LineBoundary, QAccessible::ParagraphBoundary};
+    for (const Box& box : boxes) {
+        ASSERT_NE(box.widget, nullptr);
+        SCOPED_TRACE((box.widget->window()->objectName() + "." + box.widget->objectName())
+                         .toStdString());
+        fill(box.widget, text);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box.widget);
+        QAccessibleTextInterface* reading = iface->textInterface();
+        ASSERT_NE(reading, nullptr);
+        const int size = reading->characterCount();
+        ASSERT_EQ(reading->text(0, size), valueOf(box.widget));
+        for (QAccessible::TextBoundaryType kind : kinds) {
+            for (int offset : {0, 3, 9, size - 1}) {
+                SCOPED_TRACE(testing::Message() << "kind " << int(kind) << " at " << offset);
+                int start = -1;
+                int end = -1;
+                const QString unit = reading->textAtOffset(offset, kind, &start, &end);
+                ASSERT_TRUE(start <= offset && offset < end);
+                EXPECT_EQ(unit, reading->text(start, end));
+                int afterStart = -1;
+                int afterEnd = -1;
+                reading->textAfterOffset(offset, kind, &afterStart, &afterEnd);
+                if (end < size) {
+                    EXPECT_EQ(afterStart, end);
+                }
+            }
+        }
+        int start = -1;
+        int end = -1;
+        EXPECT_EQ(reading->textAtOffset(0, QAccessible::WordBoundary, &start, &end),
+                  QString::fromUtf8("日本語"));
+        EXPECT_EQ(reading->textAtOffset(5, QAccessible::WordBoundary, &start, &end),
+                  QString::fromUtf8("テキスト"));
+        EXPECT_EQ(reading->textAtOffset(0, QAccessible::SentenceBoundary, &start, &end),
+                  QString::fromUtf8("日本語のテキスト。"));
+    }
+}
+
+TEST_F(TextBoxAccessibilityTest, ReadOnlyBoxesRefuseEditsAsTheyRefuseTyping)
+{
+    for (const Box& box : boxes) {
+        SCOPED_TRACE((box.widget->window()->objectName() + "." + box.widget->objectName())
+                         .toStdString());
+        fill(box.widget, QStringLiteral("abc"));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box.widget);
+        EXPECT_EQ(iface->state().readOnly, !box.writable);
+        EXPECT_EQ(iface->state().editable, box.writable);
+        iface->setText(QAccessible::Value, QStringLiteral("xyz"));
+        EXPECT_EQ(valueOf(box.widget), box.writable ? QStringLiteral("xyz") : QStringLiteral("abc"));
+        QAccessibleEditableTextInterface* editing = iface->editableTextInterface();
+        ASSERT_EQ(editing != nullptr, box.writable);
+        if (!editing)
+            continue;
+        editing->replaceText(1, 2, QStringLiteral("Q"));
+        EXPECT_EQ(valueOf(box.widget), QStringLiteral("xQz"));
+        editing->deleteText(0, 1);
+        editing->insertText(2, QStringLiteral("!"));
+        EXPECT_EQ(valueOf(box.widget), QStringLiteral("Qz!"));
+    }
+    // A head field's own checks hold for text put in through the interface.
+    QWidget* title = form->form2().form()->findChild<QLineEdit*>("Text2");
+    fill(title, QString());
+    QAccessible::queryAccessibleInterface(title)->editableTextInterface()->insertText(
+        0, QStringLiteral("a<b>c"));
+    EXPECT_EQ(valueOf(title), QStringLiteral("abc"));
+}
+
+TEST_F(TextBoxAccessibilityTest, LinesOfTheNotesAreTheLinesItShows)
+{
+    auto* notes = child<QPlainTextEdit>("Text1");
+    // Long enough to wrap in the notes area's width, then a second paragraph.
+    const QString first = QString(40, 'w').replace(QRegularExpression(QStringLiteral("(w{4})")),
+                                                  QStringLiteral("\\1 "));
+    fill(notes, first + QStringLiteral("\nend"));
+    QCoreApplication::processEvents();
+    QAccessibleTextInterface* reading = QAccessible::queryAccessibleInterface(notes)->textInterface();
+    int start = -1;
+    int end = -1;
+    reading->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(start, 0);
+    ASSERT_LT(end, int(first.size())) << "the first paragraph wraps";
+    // The next line starts where the first ends, inside the same paragraph.
+    int nextStart = -1;
+    int nextEnd = -1;
+    reading->textAfterOffset(0, QAccessible::LineBoundary, &nextStart, &nextEnd);
+    EXPECT_EQ(nextStart, end);
+    reading->textAtOffset(0, QAccessible::ParagraphBoundary, &start, &end);
+    EXPECT_EQ(end, int(first.size()) + 1);
+    // The character under a character's own box is that character.
+    for (int offset : {0, 6, int(first.size()) + 2}) {
+        const QRect box = reading->characterRect(offset);
+        ASSERT_FALSE(box.isEmpty()) << offset;
+        EXPECT_EQ(reading->offsetAtPoint(box.center()), offset);
+    }
+}
+
+TEST_F(AccessibilityTest, PressesReturnBeforeTheirCommandRuns)
+{
+    // 開く on the strip and in the menu: the file dialog is asked for only once the
+    // event loop runs, after the tool's call has returned.
+    answer({writeBook(), writeBook()});
+    pressOnly("Image1", "開く");
+    EXPECT_EQ(asked.size(), 0u);
+    runQueued();
+    EXPECT_EQ(asked.size(), 1u);
+
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(form->menuBar());
+    ASSERT_NE(bar, nullptr);
+    QAccessibleInterface* files = nullptr;
+    for (int i = 0; i < bar->childCount(); ++i)
+        if (bar->child(i)->text(QAccessible::Name) == QStringLiteral("Files"))
+            files = bar->child(i);
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->role(), QAccessible::MenuItem);
+    ASSERT_EQ(files->childCount(), 1);
+    QAccessibleInterface* menu = files->child(0);
+    const std::vector<const char*> entries = {"開く", "新規作成", "", "保存", "上書き保存", "",
+                                              "終了"};
+    ASSERT_EQ(menu->childCount(), int(entries.size()));
+    for (int i = 0; i < menu->childCount(); ++i) {
+        EXPECT_EQ(menu->child(i)->text(QAccessible::Name), QString::fromUtf8(entries[i]));
+        EXPECT_EQ(menu->child(i)->parent(), menu);
+    }
+    QAccessibleInterface* open = menu->child(0);
+    ASSERT_NE(open->actionInterface(), nullptr);
+    EXPECT_EQ(open->actionInterface()->actionNames(),
+              QStringList{QAccessibleActionInterface::pressAction()});
+    open->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(asked.size(), 1u);
+    runQueued();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(store.htitle, u"Read");
+
+    // 保存 always asks for a name; the press alone asks nothing yet.
+    menu->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(asked.size(), 2u);
+    runQueued();
+    EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST_F(AccessibilityTest, PageCharactersHaveTheBoxesTheyArePaintedIn)
+{
+    openBook(writeBook());
+    press("Image3", "次のページ");
+    auto* view = child<app::PictureView>("Picture1");
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(view)->textInterface();
+    ASSERT_EQ(text->characterCount(), 58);
+    const QImage band = viewBand();
+    const QPoint inner = view->mapToGlobal(view->contentsRect().topLeft());
+    // Characters of a line stand side by side, 8 pixels apart (the half-width
+    // characters of the page font), one line box high.
+    const QRect s = text->characterRect(0);
+    const QRect p = text->characterRect(1);
+    EXPECT_EQ(p.left() - s.left(), 8);
+    EXPECT_EQ(p.top(), s.top());
+    EXPECT_EQ(s.width(), 8);
+    const QRect secondLine = text->characterRect(7);
+    EXPECT_GE(secondLine.top(), s.bottom());
+    EXPECT_EQ(text->characterRect(8).left() - secondLine.left(), 8);
+    for (int offset = 0; offset < text->characterCount(); ++offset) {
+        const QRect box = text->characterRect(offset);
+        SCOPED_TRACE(offset);
+        ASSERT_TRUE(box.isValid());
+        if (text->text(offset, offset + 1) == QStringLiteral("\n"))
+            continue;
+        // What is painted under the box is the character: ink there, and the offset
+        // at its middle is its own.
+        const QRect onBand = box.translated(-inner).intersected(band.rect());
+        if (onBand.isEmpty())
+            continue;
+        EXPECT_FALSE(allWhite(band.copy(onBand)));
+        EXPECT_EQ(text->offsetAtPoint(box.center()), offset);
+    }
+    EXPECT_EQ(text->offsetAtPoint(inner + QPoint(390, 250)), -1);  // white space below
+
+    // A band one step further down moves the boxes up with the text.
+    const QRect before = text->characterRect(20);
+    form->shadow(1);
+    EXPECT_EQ(text->characterRect(20), before.translated(0, -10));
+    EXPECT_EQ(text->offsetAtPoint(before.center() - QPoint(0, 10)), 20);
 }
 
 }  // namespace
