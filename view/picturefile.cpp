@@ -171,9 +171,14 @@ QImage loadPicture(const PictureLocation& at)
 
 QImage PictureReader::read(const PictureLocation& at)
 {
+    overBudget_ = false;
     QFile file;
-    if (left_ <= 0 || !openPicture(at, file))
+    if (!openPicture(at, file))
         return {};
+    if (left_ <= 0) {
+        overBudget_ = true;
+        return {};
+    }
     QImageReader reader(&file);
     reader.setAllocationLimit(kPictureLimitMB);
 
@@ -189,16 +194,25 @@ QImage PictureReader::read(const PictureLocation& at)
             : std::max<int>(32, QImage::toPixelFormat(format).bitsPerPixel());
         need = qint64(size.width()) * size.height() * (bits / 8);
     }
-    if (need > left_ || need > limit)
+    if (need > limit)
         return {};
+    if (need > left_) {
+        overBudget_ = true;
+        return {};
+    }
 
     QImage picture = reader.read();
+    ++decodes_;
     if (picture.isNull())
         return {};
     decoded_ += picture.sizeInBytes();
     picture = picture.convertToFormat(QImage::Format_RGB32);
-    if (picture.isNull() || picture.sizeInBytes() > left_)
+    if (picture.isNull())
         return {};
+    if (picture.sizeInBytes() > left_) {
+        overBudget_ = true;
+        return {};
+    }
     left_ -= picture.sizeInBytes();
     return picture;
 }

@@ -66,11 +66,16 @@ public:
     // RGB32, or null when unreadable or over the budget.
     QImage read(const PictureLocation& at);
     qint64 decodedBytes() const { return decoded_; }  // pixel bytes decoded so far
+    int decodes() const { return decodes_; }          // pictures decoded so far
     qint64 left() const { return left_; }
+    // Whether the last read was refused because the budget left could not hold it.
+    bool overBudget() const { return overBudget_; }
 
 private:
     qint64 left_;
     qint64 decoded_ = 0;
+    int decodes_ = 0;
+    bool overBudget_ = false;
 };
 
 // Reads one picture found by a finder with the per-picture allocation limit; a null

@@ -27,6 +27,12 @@ std::vector<Entry> entries(const QString& path)
         Entry entry;
         entry.name = QString::fromUtf8(st.name);
         entry.stored = st.comp_method == ZIP_CM_STORE;
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes)
+                == 0
+            && system == ZIP_OPSYS_UNIX)
+            entry.mode = attributes >> 16;
         entry.data.resize(qsizetype(st.size));
         zip_file_t* file = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!file)

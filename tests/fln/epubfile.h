@@ -16,6 +16,7 @@ struct Entry {
     QString name;
     QByteArray data;
     bool stored = false;  // kept uncompressed
+    unsigned mode = 0;    // the file type and permissions unzip gives it, when recorded
 };
 
 // In the archive's order; empty when it cannot be read.

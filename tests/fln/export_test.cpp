@@ -49,6 +49,18 @@ Exported exportBook(const QString& book, const QString& out)
     return e;
 }
 
+// The labels of the navigation document's table of contents, joined with '|'.
+QString tocLabels(const QByteArray& nav)
+{
+    const QString text = QString::fromUtf8(nav);
+    const qsizetype from = text.indexOf("<nav epub:type=\"toc\"");
+    const QString toc = text.mid(from, text.indexOf("</nav>", from) - from);
+    QStringList labels;
+    for (const auto& m : QRegularExpression("<a href=\"[^\"]*\">([^<]*)</a>").globalMatch(toc))
+        labels << m.captured(1);
+    return labels.join(u'|');
+}
+
 std::string text(const QStringList& list)
 {
     return list.join(" / ").toStdString();
@@ -70,6 +82,22 @@ std::vector<std::pair<QString, QString>> shape(const std::vector<Block>& blocks)
 
 using Shape = std::vector<std::pair<QString, QString>>;
 
+// The mean difference of two pictures of one size, per channel, 0 to 255.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
 TEST(FlnExport, TheSampleBooksPagesKeepTheirTextSizesAlignmentsAndPictures)
 {
     QTemporaryDir dir;
@@ -79,44 +107,50 @@ TEST(FlnExport, TheSampleBooksPagesKeepTheirTextSizesAlignmentsAndPictures)
     EXPECT_EQ(e.run.json().value("documents").toInt(), 6);
     EXPECT_EQ(e.run.json().value("pictures").toInt(), 2);
 
-    // The container: mimetype first and stored, then the rest compressed.
+    // The container: mimetype first and stored, then the rest compressed (the PNG files
+    // stored, since they deflate no further), every file readable by all when unpacked.
     ASSERT_FALSE(e.entries.empty());
     EXPECT_EQ(e.entries[0].name, "mimetype");
     EXPECT_TRUE(e.entries[0].stored);
     EXPECT_EQ(e.entries[0].data, "application/epub+zip");
     EXPECT_FALSE(e.file("META-INF/container.xml").isEmpty());
+    for (const epubfile::Entry& entry : e.entries) {
+        EXPECT_EQ(entry.stored, entry.name == u"mimetype" || entry.name.endsWith(".png"))
+            << entry.name.toStdString();
+        EXPECT_EQ(entry.mode, 0100644) << entry.name.toStdString();
+    }
 
     const Shape index = {
-        {"ac s16", u"庭の一年"_s},
-        {"ac s12", u"一　春の庭"_s},
-        {"ac s12", u"二　夏の庭"_s},
-        {"ac s12", u"三　秋の庭"_s},
-        {"ac s12", u"四　冬の庭"_s},
-        {"ac s12", u"五　ふたたび春"_s},
-        {"ar s12", u"矢印で頁をめくってください"_s},
+        {"ac", u"庭の一年"_s},
+        {"ac", u"一　春の庭"_s},
+        {"ac", u"二　夏の庭"_s},
+        {"ac", u"三　秋の庭"_s},
+        {"ac", u"四　冬の庭"_s},
+        {"ac", u"五　ふたたび春"_s},
+        {"ar", u"矢印で頁をめくってください"_s},
     };
     EXPECT_EQ(shape(e.page("index.xhtml")), index);
 
     const Shape page1 = {
-        {"ac s16", u"一　春の庭"_s},
-        {"al s12",
+        {"ac", u"一　春の庭"_s},
+        {"al",
          u"三月の終わり、庭の隅の梅がようやく白い花を開いた。"
          "冷たい風の中にも、どこか甘い匂いがまじっている。"_s},
         {"picture ac", "images/picture-1.png 120x90"},
-        {"al s12",
+        {"al",
          u"土をやわらかく耕し、小さな畝を三本つくる。一本目には豆、"
          "二本目には菜の花、三本目には何を蒔くか、まだ決めていない。"_s},
-        {"ar s12", u"三月二十八日　晴れ"_s},
+        {"ar", u"三月二十八日　晴れ"_s},
     };
     EXPECT_EQ(shape(e.page("page-1.xhtml")), page1);
 
     const Shape page5 = {
-        {"ac s16", u"五　ふたたび春"_s},
-        {"al s12",
+        {"ac", u"五　ふたたび春"_s},
+        {"al",
          u"梅が散るころ、三本目の畝に何を蒔くかをようやく決めた。"
          "去年の秋に拾った、名前のわからない種である。"_s},
-        {"al s12", u"どんな芽が出るのか、だれにもわからない。それでこそ庭は面白い。"_s},
-        {"ac s10", u"おわり"_s},
+        {"al", u"どんな芽が出るのか、だれにもわからない。それでこそ庭は面白い。"_s},
+        {"ac", u"おわり"_s},
     };
     EXPECT_EQ(shape(e.page("page-5.xhtml")), page5);
 
@@ -129,13 +163,31 @@ TEST(FlnExport, TheSampleBooksPagesKeepTheirTextSizesAlignmentsAndPictures)
         EXPECT_EQ(garden.pixel(p), source.pixel(p));
     EXPECT_EQ(QImage::fromData(e.file("EPUB/images/picture-2.png"), "PNG").size(), QSize(120, 80));
 
+    // One size and the page's colour for all text, as the view draws it; only the rules
+    // that some element uses.
     const QByteArray css = e.file("EPUB/book.css");
-    for (const char* rule : {".s16 {\n  font-size: 1.3333em;", ".s12 {\n  font-size: 1em;",
-                             ".s10 {\n  font-size: 0.8333em;", ".s14 {\n  font-size: 1.1667em;",
-                             ".ac {\n  text-align: center;", ".ar {\n  text-align: right;",
-                             "p.al {\n  padding-left: 0.5em;"})
+    for (const char* rule : {"p.ac {\n  text-align: center;", "p.ar {\n  text-align: right;",
+                             "p.al {\n  text-align: left;\n  padding-left: 0.5em;",
+                             "div.picture.ac {\n  text-align: center;",
+                             "overflow-wrap: anywhere;"})
         EXPECT_TRUE(css.contains(rule)) << rule;
-    EXPECT_FALSE(css.contains("color")) << "black is the page's own colour";
+    for (const char* absent : {"font-size", "color", "picture.al", "picture.ar"})
+        EXPECT_FALSE(css.contains(absent)) << absent;
+    for (const char* file : {"index.xhtml", "page-1.xhtml", "page-5.xhtml"}) {
+        const QByteArray page = e.file(QStringLiteral("EPUB/") + file);
+        EXPECT_FALSE(page.contains(" s1")) << file;
+        EXPECT_FALSE(page.contains("&quot;")) << file;
+    }
+
+    // The pictures' alternative text is their file's name without its extension, and
+    // the package says the book is to be seen as well as read.
+    EXPECT_TRUE(e.file("EPUB/page-1.xhtml").contains("alt=\"garden\""));
+    const QByteArray opf = e.file("EPUB/package.opf");
+    for (const char* property :
+         {"schema:accessMode\">textual", "schema:accessMode\">visual",
+          "schema:accessModeSufficient\">textual,visual",
+          "schema:accessibilityFeature\">alternativeText"})
+        EXPECT_TRUE(opf.contains(property)) << property;
 }
 
 TEST(FlnExport, PackageAndNavigationComeFromTheHead)
@@ -168,8 +220,49 @@ TEST(FlnExport, PackageAndNavigationComeFromTheHead)
         order << m.captured(1);
     EXPECT_EQ(order, QStringList({"index", "page-1", "page-2", "page-3", "page-4", "page-5"}));
 
+    // The contents name each page by its first line; landmarks and a page list follow.
     const QByteArray nav = e.file("EPUB/nav.xhtml");
-    EXPECT_EQ(epubfile::elementText(nav, "a"), u"目次|- 1 -|- 2 -|- 3 -|- 4 -|- 5 -"_s);
+    EXPECT_EQ(tocLabels(nav),
+              u"目次|- 1 - 一　春の庭|- 2 - 二　夏の庭|- 3 - 三　秋の庭|- 4 - 四　冬の庭|"
+              "- 5 - 五　ふたたび春"_s);
+    EXPECT_TRUE(nav.contains("<nav epub:type=\"toc\" id=\"toc\" role=\"doc-toc\">"));
+    EXPECT_TRUE(nav.contains("<a epub:type=\"toc\" href=\"index.xhtml\">"));
+    EXPECT_TRUE(nav.contains("<a epub:type=\"bodymatter\" href=\"page-1.xhtml\">"));
+    EXPECT_TRUE(nav.contains("<li><a href=\"page-5.xhtml\">5</a></li>"));
+    // The older readers' contents say the same, under the package's identifier.
+    const QByteArray ncx = e.file("EPUB/toc.ncx");
+    EXPECT_EQ(epubfile::elementText(ncx, "text"),
+              u"庭の一年|目次|- 1 - 一　春の庭|- 2 - 二　夏の庭|- 3 - 三　秋の庭|- 4 - 四　冬の庭|"
+              "- 5 - 五　ふたたび春"_s);
+    EXPECT_TRUE(opf.contains("<spine toc=\"ncx\">"));
+
+    // What accessibility checkers look for in the package; the copy has no pictures
+    // beside it, so it shows none and its text alone serves.
+    for (const char* property :
+         {"schema:accessMode\">textual", "schema:accessModeSufficient\">textual<",
+          "schema:accessibilityFeature\">tableOfContents", "schema:accessibilityHazard\">none",
+          "schema:accessibilitySummary\">"})
+        EXPECT_TRUE(opf.contains(property)) << property;
+    EXPECT_FALSE(opf.contains("visual"));
+
+    // The cover: the index's first screen, in its proportions, at e-readers' width.
+    EXPECT_TRUE(opf.contains("href=\"images/cover.png\" media-type=\"image/png\" "
+                             "properties=\"cover-image\""));
+    const QImage cover = QImage::fromData(e.file("EPUB/images/cover.png"), "PNG");
+    EXPECT_EQ(cover.size(), QSize(800, 509));
+    const QImage screen = QImage::fromData(
+        readBytes(runFln({"render", book, "-o", dir.filePath("screen.png")}).exitCode == 0
+                      ? dir.filePath("screen.png")
+                      : QString()),
+        "PNG");
+    ASSERT_EQ(screen.size(), QSize(401, 255));
+    EXPECT_LT(meanDifference(cover.scaled(screen.size(), Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation),
+                             screen),
+              8);
+    QImage white(screen.size(), QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_GT(meanDifference(screen, white), 1) << "the screen is not blank";
 
     // The same book gives the same bytes; another book another identifier.
     const Exported again = exportBook(book, dir.filePath("b.epub"));
@@ -202,7 +295,7 @@ TEST(FlnExport, PicturesAreCutAsThePageCopiesThemAndMissingOnesReported)
         {"picture al", "images/picture-2.png 20x16"},
         {"picture ar", "images/picture-1.png 10x8"},
         {"picture ar", "images/picture-3.png 5x5"},
-        {"ar s12", "after"},
+        {"ar", "after"},
     };
     EXPECT_EQ(shape(e.page("page-1.xhtml")), page);
     EXPECT_EQ(e.run.json().value("pictures").toInt(), 3);
@@ -221,36 +314,98 @@ TEST(FlnExport, PicturesAreCutAsThePageCopiesThemAndMissingOnesReported)
                 "<item id=\"picture-3\" href=\"images/picture-3.png\" media-type=\"image/png\"/>"));
 }
 
-TEST(FlnExport, ColoursSizesAlignmentsAndMarkupCharactersCarryOver)
+TEST(FlnExport, AlignmentsAndMarkupCharactersCarryOverInThePagesOwnSizeAndColour)
 {
     QTemporaryDir dir;
     const QString book = exportbooks::stylesBook(QDir(dir.path()));
     const Exported e = exportBook(book, dir.filePath("styles.epub"));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
     const Shape page = {
-        {"s12", "unset"},
-        {"al s16 kff0000", "red"},
-        {"al s9 k00a0ff", "blue"},  // "x" is no alignment: left stays
-        {"ac s10", "black"},
-        {"ar s12", "no colour"},
-        {"ar s12", "a & b \"q\" 'r'"},
-        {"ar s12", u"  two  spaces　全角"_s},
-        {"ar", "\n"},  // size 00: the page prints one empty line
-        {"ar s14", "/font"},
-        {"ar s12", "\n"},  // the page's last segment: an empty run
+        {"", "unset"},
+        {"al", "red"},
+        {"al", "blue"},  // "x" is no alignment: left stays
+        {"ac", "black"},
+        {"ar", "no colour"},
+        {"ar", "a & b \"q\" 'r'"},
+        {"ar", u"  two  spaces　全角"_s},
+        {"ar", "invisible"},  // size 00: the page prints one empty line, the text goes out
+        {"ar", "/font"},
+        {"ar", "\n"},  // the page's last segment: an empty run
     };
     EXPECT_EQ(shape(e.page("page-1.xhtml")), page);
     EXPECT_EQ(e.warnings,
-              QStringList({"page 1: text of font elements whose size gives no line, left out as "
-                           "the page shows none: 9 characters"}));
+              QStringList({"page 1: text the page never shows, exported all the same: 9 "
+                           "characters"}));
 
     const QByteArray css = e.file("EPUB/book.css");
-    for (const char* rule : {".kff0000 {\n  color: #ff0000;", ".k00a0ff {\n  color: #00a0ff;",
-                             ".s9 {\n  font-size: 0.75em;", ".s16 {\n  font-size: 1.3333em;",
-                             "white-space: pre-wrap;"})
-        EXPECT_TRUE(css.contains(rule)) << rule;
-    EXPECT_FALSE(css.contains("k000000"));
+    EXPECT_TRUE(css.contains("white-space: pre-wrap;"));
+    for (const char* absent : {"color", "font-size", "picture"})
+        EXPECT_FALSE(css.contains(absent)) << absent;
     EXPECT_EQ(epubfile::elementText(e.file("EPUB/package.opf"), "date"), "2026-04-01");
+}
+
+// With --tag-styles the tags' sizes and colours go out, held to what stays readable on
+// the white page; every colour that is not is named once.
+TEST(FlnExport, TagStylesKeepSizesWithinReadableBoundsAndOnlyColoursThatContrast)
+{
+    QTemporaryDir dir;
+    std::vector<QByteArray> segments = exportbooks::head(u"色", u"", u"2", u"");
+    segments.insert(segments.end(), {"index", "/index", "page 1"});
+    const struct {
+        const char16_t* size;
+        const char16_t* colour;
+        const char* text;
+    } elements[] = {
+        {u" 1", u"000000", "tiny"},   {u"99", u"000000", "huge"},  {u"16", u"0000C0", "blue"},
+        {u"12", u"FFFFFF", "white"},  {u"12", u"ff0000", "red"},   {u"10", u"FFFFFF", "again"},
+        {u"1.", u"767676", "grey"},   {u"00", u"0000C0", "none"},
+    };
+    for (const auto& el : elements)
+        segments.insert(segments.end(), {exportbooks::fontTag(el.size, el.colour), el.text, "/font"});
+    segments.insert(segments.end(), {"/page 1", "page 2", exportbooks::fontTag(u"12", u"FFFF00"),
+                                     "yellow", "/font", exportbooks::fontTag(u"12", u"FFFFFF"),
+                                     "white", "/font", "/page 2"});
+    const QString book =
+        exportbooks::writeFile(QDir(dir.path()), "tags.fln", exportbooks::bookFile(segments));
+    const QString out = dir.filePath("tags.epub");
+    Exported e;
+    e.run = runFln({"export", book, out, "--tag-styles"});
+    ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
+    e.entries = epubfile::entries(out);
+    for (const QJsonValue w : e.run.json().value("warnings").toArray())
+        e.warnings << w["where"].toString() + ": " + w["what"].toString();
+
+    EXPECT_EQ(shape(e.page("page-1.xhtml")), Shape({
+                                                 {"s9", "tiny"},
+                                                 {"s24", "huge"},
+                                                 {"s16 k0000c0", "blue"},
+                                                 {"s12", "white"},
+                                                 {"s12", "red"},
+                                                 {"s10", "again"},
+                                                 {"s9 k767676", "grey"},
+                                                 {"", "none"},
+                                             }));
+    EXPECT_EQ(shape(e.page("page-2.xhtml")), Shape({{"s12", "yellow"}, {"s12", "white"}}));
+    EXPECT_EQ(e.warnings,
+              QStringList({"page 1: colour #FFFFFF has a contrast of 1.00:1 against the white "
+                           "page, below 4.5:1, and is shown in the page's black",
+                           "page 1: colour #FF0000 has a contrast of 4.00:1 against the white "
+                           "page, below 4.5:1, and is shown in the page's black",
+                           "page 1: text the page never shows, exported all the same: 4 "
+                           "characters",
+                           "page 2: colour #FFFF00 has a contrast of 1.07:1 against the white "
+                           "page, below 4.5:1, and is shown in the page's black"}));
+    const QByteArray css = e.file("EPUB/book.css");
+    for (const char* rule : {".s9 {\n  font-size: 0.75em;", ".s24 {\n  font-size: 2em;",
+                             ".s16 {\n  font-size: 1.3333em;", ".s10 {\n  font-size: 0.8333em;",
+                             ".k0000c0 {\n  color: #0000c0;", ".k767676 {\n  color: #767676;"})
+        EXPECT_TRUE(css.contains(rule)) << rule;
+    for (const char* absent : {"ffffff", "ff0000", "ffff00", "s1 ", "s99"})
+        EXPECT_FALSE(css.contains(absent)) << absent;
+
+    // Usage errors: the switch takes no value and belongs to export alone.
+    EXPECT_EQ(runFln({"export", book, out, "--tag-styles=yes"}).exitCode, 2);
+    EXPECT_EQ(runFln({"text", book, "--tag-styles"}).exitCode, 2);
 }
 
 TEST(FlnExport, EmptyPagesStayPagesAndPagesWithoutMarkersAreLeftOut)
@@ -264,12 +419,13 @@ TEST(FlnExport, EmptyPagesStayPagesAndPagesWithoutMarkersAreLeftOut)
                            "head: page 5 has no markers and is left out"}));
     EXPECT_EQ(e.run.json().value("documents").toInt(), 4);
     EXPECT_TRUE(e.page("index.xhtml").empty());
-    EXPECT_EQ(shape(e.page("page-1.xhtml")), Shape({{"s12", "one"}}));
+    EXPECT_EQ(shape(e.page("page-1.xhtml")), Shape({{"", "one"}}));
     EXPECT_TRUE(e.page("page-2.xhtml").empty());
-    EXPECT_EQ(shape(e.page("page-4.xhtml")), Shape({{"s12", "four"}}));
+    EXPECT_EQ(shape(e.page("page-4.xhtml")), Shape({{"", "four"}}));
     EXPECT_TRUE(e.file("EPUB/page-3.xhtml").isEmpty());
     EXPECT_TRUE(e.file("EPUB/page-5.xhtml").isEmpty());
-    EXPECT_EQ(epubfile::elementText(e.file("EPUB/nav.xhtml"), "a"), u"目次|- 1 -|- 2 -|- 4 -"_s);
+    // A page without text is named by its number alone.
+    EXPECT_EQ(tocLabels(e.file("EPUB/nav.xhtml")), u"目次|- 1 - one|- 2 -|- 4 - four"_s);
 
     // No title: the file's name; no author, no date: none in the package.
     const QByteArray opf = e.file("EPUB/package.opf");
@@ -294,7 +450,10 @@ TEST(FlnExport, ATextRunIsExportedWholeWhereThePagesLinesDropItsTail)
         exportbooks::writeFile(QDir(dir.path()), "long.fln", exportbooks::bookFile(segments));
     const Exported e = exportBook(book, dir.filePath("long.epub"));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
-    EXPECT_EQ(shape(e.page("page-1.xhtml")), Shape({{"s12", QString::fromLatin1(run)}}));
+    EXPECT_EQ(shape(e.page("page-1.xhtml")), Shape({{"", QString::fromLatin1(run)}}));
+    EXPECT_EQ(e.warnings,
+              QStringList({"page 1: text the page never shows, exported all the same: 3 "
+                           "characters"}));
 
     const QStringList lines =
         QString::fromUtf8(runFln({"text", book, "--page", "1"}).out).split(u'\n');
@@ -317,7 +476,7 @@ TEST(FlnExport, AHugePageCountTakesOnlyThePagesTheBookHas)
     EXPECT_EQ(e.warnings,
               QStringList({"head: pages 2 to 1999999998 have no markers and are left out",
                            "head: page 2000000000 has no markers and is left out"}));
-    EXPECT_EQ(shape(e.page("page-1999999999.xhtml")), Shape({{"s12", "1999999999"}}));
+    EXPECT_EQ(shape(e.page("page-1999999999.xhtml")), Shape({{"", "1999999999"}}));
     EXPECT_EQ(e.run.json().value("documents").toInt(), 3);
 }
 
@@ -328,13 +487,13 @@ TEST(FlnExport, UndecodableBytesBecomeReplacementCharactersAndNothingElseChanges
     const Exported e = exportBook(book, dir.filePath("bytes.epub"));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
     EXPECT_EQ(shape(e.page("page-1.xhtml")),
-              Shape({{"s12", u"a\uFFFDb\uFFFDc\uFFFDd\uE000e\u007Ff"_s}, {"s12", "ok"}}));
+              Shape({{"", u"a\uFFFDb\uFFFD\uFFFD\uFFFDc\uFFFDd\uE000e\u007Ff"_s}, {"", "ok"}}));
     EXPECT_EQ(epubfile::elementText(e.file("EPUB/package.opf"), "title"), u"題\uFFFD名"_s);
     EXPECT_EQ(e.warnings,
               QStringList({"head: the date is no calendar date and is left out of the metadata",
                            "head: bytes that are not Shift-JIS, shown as U+FFFD: 1",
                            "page 1: bytes that are not Shift-JIS, shown as U+FFFD: 2",
-                           "page 1: control characters XML does not allow, shown as U+FFFD: 1"}));
+                           "page 1: control characters, shown as U+FFFD: 3"}));
 }
 
 TEST(FlnExport, ARefusedBookOrAnUnwritablePlaceWritesNothing)

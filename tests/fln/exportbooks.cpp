@@ -165,11 +165,12 @@ QString bytesBook(const QDir& dir)
                      bookFile(join({
                          headBlock,
                          {"index", fontTag(u"12"), sjis(u"目次"), "/font", "/index", "page 1"},
-                         // 0xFF and 0x80 are no Shift-JIS; 0x01 is a control character XML forbids;
+                         // 0xFF and 0x80 are no Shift-JIS; 0x01, 0x0B and ESC are control
+                         // characters XML forbids;
                          // F0 40 is the first character of the user-defined area, U+E000.
                          {fontTag(u"12"),
                           QByteArray("a\xFF"
-                                     "b\x01"
+                                     "b\x01\x0B\x1B"
                                      "c\x80"
                                      "d\xF0\x40"
                                      "e\x7F"

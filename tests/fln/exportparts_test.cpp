@@ -5,6 +5,7 @@
 
 #include "tools/fln/export/fonttag.h"
 #include "tools/fln/export/headmetadata.h"
+#include "tools/fln/export/stylesheet.h"
 #include "tools/fln/export/xmltext.h"
 
 namespace fln::epub {
@@ -65,8 +66,10 @@ TEST(ExportParts, TheColourIsTheSixDigitsAfterTheHashAtCharacter13)
 TEST(ExportParts, XmlTextEscapesMarkupAndReplacesOnlyWhatXmlCannotHold)
 {
     Replaced r;
+    // A plain quote serves in content; only an attribute value needs it escaped.
     EXPECT_EQ(xmlText(u"a&b<c>d\"e'f\tg\uE000\u007F", r),
-              u"a&amp;b&lt;c&gt;d&quot;e'f\tg\uE000\u007F"_s);
+              u"a&amp;b&lt;c&gt;d\"e'f\tg\uE000\u007F"_s);
+    EXPECT_EQ(xmlAttribute(u"a\"&b", r), u"a&quot;&amp;b"_s);
     EXPECT_EQ(r.undecodable, 0);
     EXPECT_EQ(r.control, 0);
     // Escapes of undecodable bytes are lone surrogates, which no literal can hold.
@@ -79,6 +82,41 @@ TEST(ExportParts, XmlTextEscapesMarkupAndReplacesOnlyWhatXmlCannotHold)
     EXPECT_EQ(withoutEscapes(std::u16string{u'\u0001', u'&', char16_t(0xDC81)}, plain),
               u"\u0001&\uFFFD");
     EXPECT_EQ(plain.undecodable, 1);
+
+    // What fln text prints: the escapes and the characters XML forbids, nothing else.
+    Replaced printed;
+    EXPECT_EQ(printableText(std::u16string{u'\u0001', u'\t', u'\u000B', u'\u001B', u'\u007F',
+                                           char16_t(0xDC81), u'\u3042'},
+                            printed),
+              u"\uFFFD\t\uFFFD\uFFFD\u007F\uFFFD\u3042");
+    EXPECT_EQ(printed.undecodable, 1);
+    EXPECT_EQ(printed.control, 3);
+}
+
+TEST(ExportParts, XmlTextIsWrittenAsUtf8InOnePass)
+{
+    // One, two and three UTF-8 bytes, at each end of their ranges.
+    const std::u16string text = {u'A', u'\u007E', u'\u0080', u'\u07FF', u'\u0800', u'\u3042',
+                                 u'\uFFFD', u'&'};
+    Replaced r;
+    std::string out = "x";
+    appendXmlText(out, text, r);
+    EXPECT_EQ(out, "x" + QString::fromStdU16String(text).replace("&", "&amp;").toStdString());
+    EXPECT_EQ(r.undecodable + r.control, 0);
+}
+
+TEST(ExportParts, ContrastAgainstTheWhitePageIsCountedAsCheckersCountIt)
+{
+    const struct {
+        std::uint32_t colour;
+        double contrast;
+    } cases[] = {
+        {0x000000, 21.0}, {0xFFFFFF, 1.0}, {0x767676, 4.54},  // the lightest grey that passes
+        {0x777777, 4.48}, {0xFF0000, 4.0}, {0x0000FF, 8.59},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(contrastRatio(c.colour, 0xFFFFFF), c.contrast, 0.01) << std::hex << c.colour;
+    EXPECT_DOUBLE_EQ(contrastRatio(0x123456, 0xABCDEF), contrastRatio(0xABCDEF, 0x123456));
 }
 
 }  // namespace

@@ -76,8 +76,11 @@ TEST(FlnText, EmptyLinesAndEmptyPagesStayAndBadBytesBecomeReplacements)
     auto decoder = QStringDecoder(QStringDecoder::Utf8);
     const QString decoded = decoder.decode(bytes.out);
     EXPECT_FALSE(decoder.hasError());
-    EXPECT_EQ(decoded, u"a\uFFFDb\u0001c\uFFFDd\uE000e\u007Ff\nok\n"_s);
+    // Control characters reach no terminal raw: they become U+FFFD, as in the export.
+    EXPECT_EQ(decoded, u"a\uFFFDb\uFFFD\uFFFD\uFFFDc\uFFFDd\uE000e\u007Ff\nok\n"_s);
     EXPECT_TRUE(bytes.err.contains("bytes that are not Shift-JIS, shown as U+FFFD: 2"))
+        << bytes.err.toStdString();
+    EXPECT_TRUE(bytes.err.contains("control characters, shown as U+FFFD: 3"))
         << bytes.err.toStdString();
 
     // A page the book does not have prints nothing.

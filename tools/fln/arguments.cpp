@@ -112,6 +112,13 @@ const Option kOptions[] = {
          return std::nullopt;
      },
      nullptr},
+    {"--tag-styles", nullptr,
+     "keep the font tags' sizes and colours, within what stays readable",
+     [](Arguments& a, const QString&) -> Applied {
+         a.tagStyles = true;
+         return std::nullopt;
+     },
+     nullptr},
 };
 
 const Option* findOption(const QString& name)

@@ -26,6 +26,7 @@ struct Arguments {
     QString output;  // render's -o
     int size = 256;  // thumbnail's --size
     bool json = false;  // info's --json
+    bool tagStyles = false;  // export's --tag-styles
 };
 
 // Help for the whole tool (subcommand null) or for one subcommand.

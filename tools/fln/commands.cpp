@@ -186,7 +186,8 @@ const Subcommand kSubcommands[] = {
     {"text", "BOOK", {{"--page"}},
      "the lines the pages print, as UTF-8 text, pages parted by a form feed",
      withBook<textCommand>},
-    {"export", "BOOK OUT.epub", {}, "writes the book as EPUB 3 and prints its warnings as JSON",
+    {"export", "BOOK OUT.epub", {{"--tag-styles"}},
+     "writes the book as EPUB 3 (to standard output for OUT -) and prints its warnings as JSON",
      withBook<exportCommand>},
 };
 

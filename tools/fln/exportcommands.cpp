@@ -2,12 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "exportcommands.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "document/qtext.h"
 #include "export/bookpages.h"
@@ -26,7 +30,8 @@ bool write(const QByteArray& bytes)
         == std::size_t(bytes.size());
 }
 
-// The page's printed lines, each followed by a line end; undecodable bytes as U+FFFD.
+// The page's printed lines, each followed by a line end; undecodable bytes and control
+// characters as U+FFFD.
 std::u16string pageLines(redadar::docstore& store, std::int32_t n, epub::Replaced& replaced)
 {
     redadar::view::selectPage(store, n);
@@ -36,10 +41,26 @@ std::u16string pageLines(redadar::docstore& store, std::int32_t n, epub::Replace
     for (const redadar::view::DrawOp& op : drawing.ops) {
         if (op.kind != redadar::view::DrawOp::Kind::Text)
             continue;
-        lines += epub::withoutEscapes(redadar::view::lineText(drawing, op), replaced);
+        lines += epub::printableText(redadar::view::lineText(drawing, op), replaced);
         lines += u'\n';
     }
     return lines;
+}
+
+void warn(const QString& book, const QString& what)
+{
+    std::fprintf(stderr, "fln: %s: %s\n", book.toLocal8Bit().constData(),
+                 what.toLocal8Bit().constData());
+}
+
+// Whether out names the book's own file, by any name or link.
+bool isTheBook(const QString& out, const QString& book)
+{
+    struct stat o {};
+    struct stat b {};
+    return ::stat(QFile::encodeName(out).constData(), &o) == 0
+        && ::stat(QFile::encodeName(book).constData(), &b) == 0 && o.st_dev == b.st_dev
+        && o.st_ino == b.st_ino;
 }
 
 }  // namespace
@@ -61,9 +82,8 @@ int textCommand(redadar::docstore& store, const Arguments& a)
     if (!written)
         return 1;
     std::fflush(stdout);  // the text before its warnings, where both go to one place
-    if (replaced.undecodable > 0)
-        std::fprintf(stderr, "fln: %s: bytes that are not Shift-JIS, shown as U+FFFD: %lld\n",
-                     a.files.front().toLocal8Bit().constData(), (long long)replaced.undecodable);
+    for (const epub::Warning& w : epub::replacementWarnings("", replaced))
+        warn(a.files.front(), w.what);
     return 0;
 }
 
@@ -71,25 +91,44 @@ int exportCommand(redadar::docstore& store, const Arguments& a)
 {
     const QString& book = a.files.at(0);
     const QString& out = a.files.at(1);
+    const bool toStandardOutput = out == "-";
     const QFileInfo info(book);
     // Writing over the book itself would lose it for an EPUB.
-    if (QFileInfo(out).exists() && QFileInfo(out).canonicalFilePath() == info.canonicalFilePath()) {
-        std::fprintf(stderr, "fln: %s: is the book itself\n", out.toLocal8Bit().constData());
+    if (!toStandardOutput && isTheBook(out, book)) {
+        warn(out, "is the book itself");
         return 1;
     }
+    if (!toStandardOutput && QFileInfo(out).isDir()) {
+        warn(out, "is a folder");
+        return 1;
+    }
+    if (toStandardOutput && ::isatty(STDOUT_FILENO)) {
+        warn("-", "standard output is a terminal; redirect it to a file or a pipe");
+        return 1;
+    }
+    epub::ExportOptions options;
+    options.styles = a.tagStyles ? epub::TextStyles::FromTags : epub::TextStyles::AsShown;
     const epub::ExportOutcome outcome =
-        epub::exportEpub(store, {info.fileName(), info.lastModified()}, out);
+        epub::exportEpub(store, {info.fileName(), info.lastModified()}, options);
     if (!outcome.ok) {
-        std::fprintf(stderr, "fln: %s: %s\n", out.toLocal8Bit().constData(),
-                     outcome.reason.toLocal8Bit().constData());
+        warn(out, outcome.reason);
+        return 1;
+    }
+    if (toStandardOutput) {
+        // The EPUB is the output; the warnings go to standard error alone.
+        if (!write(outcome.epub))
+            return 1;
+    } else if (const QString failed = epub::writeEpub(out, outcome.epub); !failed.isEmpty()) {
+        warn(out, failed);
         return 1;
     }
     QJsonArray warnings;
     for (const epub::Warning& w : outcome.warnings) {
-        std::fprintf(stderr, "fln: %s: %s: %s\n", book.toLocal8Bit().constData(),
-                     w.where.toLocal8Bit().constData(), w.what.toLocal8Bit().constData());
+        warn(book, w.where + ": " + w.what);
         warnings.append(QJsonObject{{"where", w.where}, {"what", w.what}});
     }
+    if (toStandardOutput)
+        return 0;
     const QJsonObject report{{"written", out},
                              {"documents", outcome.documents},
                              {"pictures", outcome.pictures},

@@ -26,6 +26,17 @@ std::optional<std::int32_t> openingMarker(std::u16string_view segment)
     return std::int32_t(*n);
 }
 
+// The line without the blanks, half- or full-width, at either end.
+std::u16string trimmed(std::u16string_view line)
+{
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\u3000'; };
+    while (!line.empty() && blank(line.front()))
+        line.remove_prefix(1);
+    while (!line.empty() && blank(line.back()))
+        line.remove_suffix(1);
+    return std::u16string(line);
+}
+
 }  // namespace
 
 BookPages numberedPages(const redadar::docstore& store)
@@ -81,10 +92,15 @@ PageContent pageContent(redadar::docstore& store, std::int32_t n)
                 redadar::textRun(page, std::int64_t(element.tagPos), std::int64_t(element.tagLen)));
             const std::u16string_view text = redadar::textRun(page, std::int64_t(element.textPos),
                                                               std::int64_t(element.textLen));
-            if (element.lined)
-                block.text = std::u16string(text);
-            else
-                content.unshownCharacters += std::int64_t(text.size());
+            block.text = std::u16string(text);
+            std::int64_t drawn = 0;
+            for (std::size_t i = element.firstOp; i < element.firstOp + element.opCount; ++i) {
+                const redadar::view::DrawOp& op = drawing.ops[i];
+                drawn += op.length;
+                if (content.firstLine.empty())
+                    content.firstLine = trimmed(lineText(drawing, op));
+            }
+            content.unshownCharacters += std::max<std::int64_t>(0, std::int64_t(text.size()) - drawn);
         }
         content.blocks.push_back(std::move(block));
     }

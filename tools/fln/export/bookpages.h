@@ -29,7 +29,7 @@ struct Block {
     Kind kind = Kind::Text;
     redadar::view::Align align = redadar::view::Align::Unset;
     // Text: the run the element prints, whole, since a reflowing reader has no line cuts
-    // to lose a tail in; empty when its size gives the page no line to print it on.
+    // to lose a tail in, and also when its size gives the page no line to print it on.
     std::u16string text;
     double size = 0;                      // text: the point size the tag gives
     std::optional<std::uint32_t> colour;  // text: 0xRRGGBB when the tag names one
@@ -42,7 +42,10 @@ struct Block {
 struct PageContent {
     std::int32_t number = 0;
     std::vector<Block> blocks;
-    std::int64_t unshownCharacters = 0;  // text of elements printed on no line
+    // Characters of the blocks' text that the page's lines never print: the tail its
+    // line count leaves over, and the text of elements printed on no line.
+    std::int64_t unshownCharacters = 0;
+    std::u16string firstLine;  // the first printed line with more than blanks in it
 };
 
 // Selects page n and takes its elements from the layout at the default view measures.

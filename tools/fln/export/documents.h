@@ -5,21 +5,28 @@
 #include <QDateTime>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 namespace fln::epub {
 
-// The files of the container besides the pages' own text, as XML.
+// The files of the container besides the pages' own text, as UTF-8 XML.
 
 // An XHTML content document around a body; title and body are XML text already.
-QString xhtmlDocument(const QString& title, const QString& body);
+std::string xhtmlDocument(const QString& title, const std::string& body);
 
 struct NavEntry {
     QString label;  // XML text
     QString href;
+    QString page;  // the page's number as text, or empty for the index
 };
-// The navigation document: the index and the pages, in reading order.
-QString navDocument(const QString& title, const std::vector<NavEntry>& entries);
+// The navigation document: the contents, the landmarks and the page list, in reading
+// order. The first entry is the index, the book's own table of contents.
+std::string navDocument(const QString& title, const std::vector<NavEntry>& entries);
+
+// The same contents for readers that know only the older navigation control file.
+std::string ncxDocument(const QString& identifier, const QString& title,
+                        const std::vector<NavEntry>& entries);
 
 struct ManifestItem {
     QString id;
@@ -35,11 +42,13 @@ struct Metadata {
     QString title;
     QString creator;
     QString date;
+    QString source;  // the book the page numbers come from
     QDateTime modified;
     QString generator;
+    bool pictures = false;  // whether the book shows any
 };
-QString packageDocument(const Metadata& metadata, const std::vector<ManifestItem>& items);
+std::string packageDocument(const Metadata& metadata, const std::vector<ManifestItem>& items);
 
-QString containerDocument(const QString& packagePath);
+std::string containerDocument(const QString& packagePath);
 
 }  // namespace fln::epub

@@ -2,23 +2,31 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 //
 // The container: mimetype (first and stored), META-INF/container.xml, then under EPUB/
-// the package document, the navigation document, one style sheet, the index as
-// index.xhtml, page N as page-N.xhtml and the pictures as images/picture-K.png. The spine
-// is the index followed by the pages in order; every element the page draws is a block
-// of its own: a paragraph for a text element, a division holding an image for a picture.
+// the package document, the navigation document, the navigation control file for older
+// readers, one style sheet, the index as index.xhtml, page N as page-N.xhtml, the cover
+// as images/cover.png and the pictures as images/picture-K.png. The spine is the index
+// followed by the pages in order; every element the page draws is a block of its own: a
+// paragraph for a text element, a division holding an image for a picture.
 #include "epubexport.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "bookpages.h"
-#include "document/fileformat.h"
+#include "cover.h"
+#include "document/atomicsave.h"
 #include "document/qtext.h"
 #include "documents.h"
 #include "headmetadata.h"
 #include "picturefiles.h"
-#include "stylesheet.h"
 #include "xmltext.h"
 #include "zipwriter.h"
 
@@ -27,6 +35,7 @@ namespace fln::epub {
 namespace {
 
 const QString kXhtml = QStringLiteral("application/xhtml+xml");
+const QString kCoverHref = QStringLiteral("images/cover.png");
 
 QString pageLabel(std::int32_t n)
 {
@@ -44,28 +53,49 @@ QString pageFile(std::int32_t n)
     return n == 0 ? QStringLiteral("index.xhtml") : QStringLiteral("page-%1.xhtml").arg(n);
 }
 
+QString colourText(std::uint32_t rgb)
+{
+    return "#" + QString::number(rgb, 16).toUpper().rightJustified(6, u'0');
+}
+
 void noteReplaced(std::vector<Warning>& warnings, const QString& where, const Replaced& r)
 {
-    if (r.undecodable > 0)
-        warnings.push_back({where,
-                            QStringLiteral("bytes that are not Shift-JIS, shown as U+FFFD: %1")
-                                .arg(r.undecodable)});
-    if (r.control > 0)
-        warnings.push_back(
-            {where,
-             QStringLiteral("control characters XML does not allow, shown as U+FFFD: %1")
-                 .arg(r.control)});
+    for (Warning& w : replacementWarnings(where, r))
+        warnings.push_back(std::move(w));
+}
+
+// What a screen reader announces for a picture: its file's name without folder and
+// extension, the one description the book has.
+std::u16string pictureAlt(std::u16string_view name)
+{
+    const std::size_t slash = name.find_last_of(u"/\\");
+    if (slash != std::u16string_view::npos)
+        name.remove_prefix(slash + 1);
+    const std::size_t dot = name.rfind(u'.');
+    if (dot != std::u16string_view::npos && dot > 0)
+        name = name.substr(0, dot);
+    return std::u16string(name);
 }
 
 class Exporter {
 public:
-    Exporter(redadar::docstore& store, const BookSource& source)
+    Exporter(redadar::docstore& store, const BookSource& source, const ExportOptions& options)
         : store_(store)
         , source_(source)
-        , pictures_(redadar::toQString(store.docdir))
+        , options_(options)
+        , pictures_(redadar::toQString(store.docdir), options.pictureBudget)
+        , styles_(options.styles,
+                  [this](std::uint32_t rgb, double contrast) {
+                      warn(where_, QStringLiteral("colour %1 has a contrast of %2:1 against the "
+                                                  "white page, below 4.5:1, and is shown in "
+                                                  "the page's black")
+                                       .arg(colourText(rgb))
+                                       .arg(contrast, 0, 'f', 2));
+                  })
+        , zip_(source.modified.toSecsSinceEpoch(), options.threads)
     {}
 
-    ExportOutcome run(const QString& out)
+    ExportOutcome run()
     {
         Replaced head;
         const QString title = bookTitle(head);
@@ -79,47 +109,51 @@ public:
                                : QStringLiteral("pages %1 to %2 have no markers and are left out")
                                      .arg(first)
                                      .arg(last));
+
+        // The pages go to the archive as they are made, so only a batch is held whole.
+        zip_.add("mimetype", "application/epub+zip", true);
         std::vector<NavEntry> nav;
         std::vector<std::int32_t> numbers = {0};
         numbers.insert(numbers.end(), pages.numbers.begin(), pages.numbers.end());
         for (const std::int32_t n : numbers) {
-            documents_.push_back({pageFile(n), page(n)});
-            nav.push_back({pageTitle(n), pageFile(n)});
+            NavEntry entry{pageTitle(n), pageFile(n), n == 0 ? QString() : QString::number(n)};
+            zip_.add("EPUB/" + pageFile(n), page(n, entry.label));
+            nav.push_back(std::move(entry));
         }
+        for (const PictureFiles::Picture& picture : pictures_.files())
+            zip_.add("EPUB/" + picture.href, picture.png.toStdString(), true);  // PNG deflates no further
+        const QByteArray cover = pngFile(coverPicture(store_));
+        if (!cover.isEmpty())
+            zip_.add("EPUB/" + kCoverHref, cover.toStdString(), true);
 
-        const std::vector<ManifestItem> items = manifest();
-        std::vector<std::pair<QString, QString>> files = {
-            {"META-INF/container.xml", containerDocument("EPUB/package.opf")},
-            {"EPUB/package.opf", packageDocument(meta, items)},
-            {"EPUB/nav.xhtml", navDocument(title, nav)},
-            {"EPUB/book.css", styles_.css()},
-        };
+        Metadata m = meta;
+        m.pictures = !pictures_.files().empty();
+        zip_.add("META-INF/container.xml", containerDocument("EPUB/package.opf"));
+        zip_.add("EPUB/package.opf", packageDocument(m, manifest(numbers, !cover.isEmpty())));
+        zip_.add("EPUB/nav.xhtml", navDocument(title, nav));
+        zip_.add("EPUB/toc.ncx", ncxDocument(m.identifier, title, nav));
+        zip_.add("EPUB/book.css", styles_.css().toStdString());
 
-        ZipWriter zip(out, source_.modified.toSecsSinceEpoch());
-        bool written = zip.add("mimetype", "application/epub+zip", true);
-        for (const auto& [name, text] : files)
-            written = written && zip.add(name, text.toUtf8());
-        for (const auto& [name, text] : documents_)
-            written = written && zip.add("EPUB/" + name, text.toUtf8());
-        for (const PictureFiles::Picture& picture : pictures_.pictures())
-            written = written && zip.add("EPUB/" + picture.href, picture.png);
-        written = written && zip.finish();
-        if (!written) {
-            outcome_.reason = zip.error();
-            return outcome_;
+        outcome_.epub = zip_.finish();
+        if (outcome_.epub.isEmpty()) {
+            outcome_.reason = zip_.error();
+            return std::move(outcome_);
         }
         outcome_.ok = true;
-        outcome_.documents = int(documents_.size());
-        outcome_.pictures = int(pictures_.pictures().size());
-        return outcome_;
+        outcome_.documents = int(numbers.size());
+        outcome_.pictures = int(pictures_.files().size());
+        outcome_.decodes = pictures_.sources().decodes();
+        return std::move(outcome_);
     }
 
 private:
     redadar::docstore& store_;
     const BookSource& source_;
+    const ExportOptions& options_;
     PictureFiles pictures_;
     StyleSheet styles_;
-    std::vector<std::pair<QString, QString>> documents_;  // file name, text
+    ZipWriter zip_;
+    QString where_;  // the page being made
     ExportOutcome outcome_;
 
     void warn(const QString& where, const QString& what)
@@ -127,52 +161,65 @@ private:
         outcome_.warnings.push_back({where, what});
     }
 
-    QString page(std::int32_t n)
+    std::string page(std::int32_t n, QString& label)
     {
         const PageContent content = pageContent(store_, n);
-        const QString where = pageLabel(n);
+        where_ = pageLabel(n);
         Replaced replaced;
-        QString body;
+        std::string body;
         for (const Block& block : content.blocks) {
             if (block.kind == Block::Kind::Text) {
                 const QString classes = styles_.classesOf(block);
+                body += classes.isEmpty() ? std::string("<p>")
+                                          : "<p class=\"" + classes.toStdString() + "\">";
                 // An element with nothing to print still takes its line on the page.
-                const QString text = xmlText(block.text, replaced);
-                body += (classes.isEmpty() ? QString("<p>") : "<p class=\"" + classes + "\">")
-                    + (text.isEmpty() ? "<br/>" : text) + "</p>\n";
+                const std::size_t at = body.size();
+                appendXmlText(body, block.text, replaced);
+                if (body.size() == at)
+                    body += "<br/>";
+                body += "</p>\n";
             } else if (block.width > 0 && block.height > 0) {  // no area: nothing shows
-                body += picture(block, where);
+                body += picture(block);
             }
         }
         if (content.unshownCharacters > 0)
-            warn(where,
-                 QStringLiteral("text of font elements whose size gives no line, left out as "
-                                "the page shows none: %1 characters")
-                     .arg(content.unshownCharacters));
-        noteReplaced(outcome_.warnings, where, replaced);
+            warn(where_, QStringLiteral("text the page never shows, exported all the same: %1 "
+                                        "characters")
+                             .arg(content.unshownCharacters));
+        if (!content.firstLine.empty() && n != 0) {
+            Replaced ignored;
+            label += " " + xmlText(content.firstLine, ignored);
+        }
+        noteReplaced(outcome_.warnings, where_, replaced);
         return xhtmlDocument(pageTitle(n), body);
     }
 
-    QString picture(const Block& block, const QString& where)
+    std::string picture(const Block& block)
     {
         const PictureFiles::Answer answer = pictures_.cut(block.name, block.width, block.height);
         Replaced ignored;
-        if (answer.verdict == PictureFiles::Verdict::Missing) {
-            warn(where,
-                 "picture not found: " + redadar::toQString(withoutEscapes(block.name, ignored)));
+        const QString name = redadar::toQString(withoutEscapes(block.name, ignored));
+        switch (answer.verdict) {
+        case PictureFiles::Verdict::Found: break;
+        case PictureFiles::Verdict::Missing:
+        case PictureFiles::Verdict::Outside: warn(where_, "picture not found: " + name); return {};
+        case PictureFiles::Verdict::Unreadable:
+            warn(where_, "picture cannot be read: " + name);
             return {};
-        }
-        if (answer.verdict == PictureFiles::Verdict::Unreadable) {
-            warn(where,
-                 "picture cannot be read: "
-                     + redadar::toQString(withoutEscapes(block.name, ignored)));
+        case PictureFiles::Verdict::OverBudget:
+            warn(where_, QStringLiteral("picture left out: the book's pictures would take more "
+                                        "than %1 MB decoded: ")
+                                 .arg(options_.pictureBudget >> 20)
+                             + name);
             return {};
         }
         const QString classes = styles_.classesOf(block);
-        return "<div class=\"picture" + (classes.isEmpty() ? QString() : " " + classes)
-            + "\"><img src=\"" + answer.picture->href + "\" width=\""
-            + QString::number(answer.picture->width) + "\" height=\""
-            + QString::number(answer.picture->height) + "\" alt=\"\"/></div>\n";
+        std::string out = "<div class=\"" + classes.toStdString() + "\"><img src=\""
+            + answer.picture->href.toStdString() + "\" width=\""
+            + std::to_string(answer.picture->width) + "\" height=\""
+            + std::to_string(answer.picture->height) + "\" alt=\"";
+        appendXmlText(out, pictureAlt(block.name), ignored, true);
+        return out + "\"/></div>\n";
     }
 
     QString bookTitle(Replaced& head)
@@ -189,31 +236,35 @@ private:
 
     Metadata metadata(const QString& title, Replaced& head)
     {
-        std::string bytes;
-        redadar::encodeBook(store_, bytes);
         Metadata m;
-        m.identifier = bookIdentifier(QByteArray::fromStdString(bytes));
+        m.identifier = bookIdentifier(store_.doctext, store_.doclen, options_.threads);
         m.title = title;
         m.creator = xmlText(store_.hwrote, head);
         if (const auto date = calendarDate(store_.hdate))
             m.date = *date;
         else if (!redadar::toQString(store_.hdate).trimmed().isEmpty())
             warn("head", "the date is no calendar date and is left out of the metadata");
+        Replaced ignored;
+        m.source = xmlText(source_.fileName.toStdU16String(), ignored);
         m.modified = source_.modified;
         m.generator = QStringLiteral("Redadar Doravi fln " FLN_VERSION);
         return m;
     }
 
-    std::vector<ManifestItem> manifest() const
+    std::vector<ManifestItem> manifest(const std::vector<std::int32_t>& numbers,
+                                       bool cover) const
     {
         std::vector<ManifestItem> items = {
             {"nav", "nav.xhtml", kXhtml, "nav", false},
+            {"ncx", "toc.ncx", "application/x-dtbncx+xml", {}, false},
             {"css", "book.css", "text/css", {}, false},
         };
-        for (const auto& [name, text] : documents_)
-            items.push_back({QString(name).chopped(6), name, kXhtml, {}, true});
+        if (cover)
+            items.push_back({"cover", kCoverHref, "image/png", "cover-image", false});
+        for (const std::int32_t n : numbers)
+            items.push_back({QString(pageFile(n)).chopped(6), pageFile(n), kXhtml, {}, true});
         int k = 0;
-        for (const PictureFiles::Picture& picture : pictures_.pictures())
+        for (const PictureFiles::Picture& picture : pictures_.files())
             items.push_back(
                 {QStringLiteral("picture-%1").arg(++k), picture.href, "image/png", {}, false});
         return items;
@@ -222,9 +273,57 @@ private:
 
 }  // namespace
 
-ExportOutcome exportEpub(redadar::docstore& store, const BookSource& source, const QString& out)
+std::vector<Warning> replacementWarnings(const QString& where, const Replaced& r)
 {
-    return Exporter(store, source).run(out);
+    std::vector<Warning> out;
+    if (r.undecodable > 0)
+        out.push_back(
+            {where,
+             QStringLiteral("bytes that are not Shift-JIS, shown as U+FFFD: %1").arg(r.undecodable)});
+    if (r.control > 0)
+        out.push_back(
+            {where, QStringLiteral("control characters, shown as U+FFFD: %1").arg(r.control)});
+    return out;
+}
+
+ExportOutcome exportEpub(redadar::docstore& store, const BookSource& source,
+                         const ExportOptions& options)
+{
+    return Exporter(store, source, options).run();
+}
+
+QString writeEpub(const QString& out, const QByteArray& epub)
+{
+    const QByteArray path = QFile::encodeName(out);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return QStringLiteral("is a folder");
+        if (S_ISLNK(st.st_mode))
+            return QStringLiteral("is a symbolic link, which is not written through");
+        if (!S_ISREG(st.st_mode)) {
+            // A device or a pipe takes the bytes as they are; nothing can be renamed there.
+            const int fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+            if (fd < 0)
+                return QString::fromLocal8Bit(std::strerror(errno));
+            ::fcntl(fd, F_SETFL, 0);
+            qsizetype done = 0;
+            int failure = 0;
+            while (done < epub.size() && failure == 0) {
+                const ssize_t n = ::write(fd, epub.constData() + done, std::size_t(epub.size() - done));
+                if (n > 0)
+                    done += n;
+                else if (n < 0 && errno != EINTR)
+                    failure = errno;
+            }
+            if (::close(fd) != 0 && failure == 0)
+                failure = errno;
+            return failure == 0 ? QString() : QString::fromLocal8Bit(std::strerror(failure));
+        }
+    }
+    const int failure = redadar::replaceFile(path.toStdString(),
+                                             std::string_view(epub.constData(), std::size_t(epub.size())));
+    return failure == 0 ? QString() : QString::fromLocal8Bit(std::strerror(failure));
 }
 
 }  // namespace fln::epub

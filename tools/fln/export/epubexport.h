@@ -2,12 +2,16 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <vector>
 
 #include "document/docstore.h"
+#include "stylesheet.h"
+#include "xmltext.h"
+#include "view/bookpictures.h"
 
 namespace fln::epub {
 
@@ -22,16 +26,32 @@ struct ExportOutcome {
     QString reason;  // why nothing was written
     std::vector<Warning> warnings;
     int documents = 0;  // the index and the pages
-    int pictures = 0;   // PNG files
+    int pictures = 0;   // PNG files of the pages, the cover not counted
+    int decodes = 0;    // picture files decoded, each at most once
+    QByteArray epub;    // the container, when ok
 };
+
+// The warnings for characters that became U+FFFD.
+std::vector<Warning> replacementWarnings(const QString& where, const Replaced& replaced);
 
 struct BookSource {
     QString fileName;    // the book's file name, the title when the head has none
     QDateTime modified;  // the book's last change: the package's modification date
 };
 
-// Writes the store's book to out as an EPUB 3 container; out is replaced only once the
-// whole container is written. The store's page state is used for the walk.
-ExportOutcome exportEpub(redadar::docstore& store, const BookSource& source, const QString& out);
+struct ExportOptions {
+    TextStyles styles = TextStyles::AsShown;
+    int threads = 0;  // 0: as many as the work is worth
+    qint64 pictureBudget = redadar::view::BookPictures::kBookBudget;
+};
+
+// The store's book as an EPUB 3 container, in memory. The store's page state is used
+// for the walk.
+ExportOutcome exportEpub(redadar::docstore& store, const BookSource& source,
+                         const ExportOptions& options = {});
+
+// Writes the container to out: a new or regular file is replaced only once the whole
+// container is written; a device or a pipe is written to directly. The reason when not.
+QString writeEpub(const QString& out, const QByteArray& epub);
 
 }  // namespace fln::epub

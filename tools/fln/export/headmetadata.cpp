@@ -2,9 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "headmetadata.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QRegularExpression>
 #include <QUuid>
+
+#include <vector>
+
+#include "document/workers.h"
 
 namespace fln::epub {
 
@@ -51,10 +56,25 @@ std::optional<QString> calendarDate(std::u16string_view hdate)
     return date;
 }
 
-QString bookIdentifier(const QByteArray& bookBytes)
+QString bookIdentifier(std::u16string_view text, const redadar::LengthTable& lengths,
+                       int threads)
 {
-    return "urn:uuid:"
-        + QUuid::createUuidV5(kBookNamespace, bookBytes).toString(QUuid::WithoutBraces);
+    constexpr std::size_t kPiece = std::size_t(1) << 20;  // characters a digest each
+    const int pieces = int((text.size() + kPiece - 1) / kPiece);
+    std::vector<QByteArray> digests(static_cast<std::size_t>(pieces));
+    redadar::runParts(threads > 0 ? threads : redadar::workersFor(text.size(), 4 * kPiece),
+                      pieces, [&](int p) {
+                          const std::u16string_view piece = text.substr(std::size_t(p) * kPiece, kPiece);
+                          digests[std::size_t(p)] = QCryptographicHash::hash(
+                              QByteArrayView(reinterpret_cast<const char*>(piece.data()),
+                                             qsizetype(piece.size() * sizeof(char16_t))),
+                              QCryptographicHash::Sha1);
+                      });
+    QByteArray all(reinterpret_cast<const char*>(lengths.data()),
+                   qsizetype(sizeof(lengths[0]) * std::size_t(redadar::segmentCount(lengths) + 1)));
+    for (const QByteArray& d : digests)
+        all += d;
+    return "urn:uuid:" + QUuid::createUuidV5(kBookNamespace, all).toString(QUuid::WithoutBraces);
 }
 
 }  // namespace fln::epub

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "document/docstore.h"
+
 namespace fln::epub {
 
 // The date a head's date field names, as the package wants it: "2026", "2026-04" or
@@ -15,7 +17,10 @@ namespace fln::epub {
 // full-width digits; none for anything else.
 std::optional<QString> calendarDate(std::u16string_view hdate);
 
-// A urn:uuid that the same bytes always give and other bytes practically never.
-QString bookIdentifier(const QByteArray& bookBytes);
+// A urn:uuid that the same book always gives and another book practically never: a
+// digest of its text and its segment table as read, taken in pieces on up to threads
+// threads (0: as many as the work is worth), the same whatever the count.
+QString bookIdentifier(std::u16string_view text, const redadar::LengthTable& lengths,
+                       int threads = 0);
 
 }  // namespace fln::epub

@@ -11,13 +11,14 @@
 #include <string>
 #include <tuple>
 
-#include "view/picturefile.h"
+#include "view/bookpictures.h"
 
 namespace fln::epub {
 
 // The pictures of an exported book as PNG files, each cut as the page copies it: the
 // tag's width and height from the top-left corner, no more than the picture has. The
-// same picture cut the same way becomes one file.
+// same picture cut the same way becomes one file; each picture file is decoded once
+// for the whole book, within the book's budget.
 class PictureFiles {
 public:
     struct Picture {
@@ -26,24 +27,29 @@ public:
         int width = 0;
         int height = 0;
     };
-    enum class Verdict { Found, Missing, Unreadable };
+    using Verdict = redadar::view::BookPictures::Verdict;
     struct Answer {
         Verdict verdict = Verdict::Missing;
         const Picture* picture = nullptr;  // when found
     };
 
-    explicit PictureFiles(const QString& docdir)
-        : finder_(docdir)
+    explicit PictureFiles(const QString& docdir,
+                          qint64 budget = redadar::view::BookPictures::kBookBudget)
+        : pictures_(docdir, budget)
     {}
     // Looked up inside the book's folder only, as the page does. width and height > 0.
     Answer cut(const std::u16string& name, std::int64_t width, std::int64_t height);
-    const std::deque<Picture>& pictures() const { return pictures_; }
+    const std::deque<Picture>& files() const { return files_; }
+    const redadar::view::BookPictures& sources() const { return pictures_; }
 
 private:
-    redadar::view::PictureFinder finder_;  // lists each folder once for the whole book
-    std::map<std::u16string, Verdict> failed_;
-    std::map<std::tuple<std::u16string, std::int64_t, std::int64_t>, std::size_t> made_;
-    std::deque<Picture> pictures_;  // answers point into it
+    redadar::view::BookPictures pictures_;
+    // By the decoded picture's pixels (shared by every name of the same file) and the cut.
+    std::map<std::tuple<const void*, int, int>, std::size_t> made_;
+    std::deque<Picture> files_;  // answers point into it
 };
+
+// The picture as PNG, compressed quickly: the export's time goes to it otherwise.
+QByteArray pngFile(const QImage& image);
 
 }  // namespace fln::epub

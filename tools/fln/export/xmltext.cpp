@@ -18,6 +18,20 @@ bool xmlForbids(char16_t c)
         || c == 0xFFFE || c == 0xFFFF;
 }
 
+void appendUtf8(std::string& out, char16_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
 }  // namespace
 
 std::u16string withoutEscapes(std::u16string_view text, Replaced& replaced)
@@ -32,30 +46,63 @@ std::u16string withoutEscapes(std::u16string_view text, Replaced& replaced)
     return out;
 }
 
-QString xmlText(std::u16string_view text, Replaced& replaced)
+std::u16string printableText(std::u16string_view text, Replaced& replaced)
 {
-    QString out;
-    out.reserve(qsizetype(text.size()));
-    for (const char16_t c : text) {
+    std::u16string out(text);
+    for (char16_t& c : out) {
         if (redadar::sjis::isEscape(c)) {
-            out += QChar(kReplacement);
+            c = kReplacement;
             ++replaced.undecodable;
         } else if (xmlForbids(c)) {
-            out += QChar(kReplacement);
+            c = kReplacement;
             ++replaced.control;
-        } else if (c == u'&') {
-            out += u"&amp;";
-        } else if (c == u'<') {
-            out += u"&lt;";
-        } else if (c == u'>') {
-            out += u"&gt;";
-        } else if (c == u'"') {
-            out += u"&quot;";
-        } else {
-            out += QChar(c);
         }
     }
     return out;
+}
+
+void appendXmlText(std::string& out, std::u16string_view text, Replaced& replaced,
+                   bool attribute)
+{
+    out.reserve(out.size() + text.size() * 3);
+    for (const char16_t c : text) {
+        if (c >= 0x20 && c < 0x80) {
+            switch (c) {
+            case u'&': out += "&amp;"; break;
+            case u'<': out += "&lt;"; break;
+            case u'>': out += "&gt;"; break;
+            case u'"':
+                if (attribute) {
+                    out += "&quot;";
+                    break;
+                }
+                [[fallthrough]];
+            default: out += char(c);
+            }
+        } else if (redadar::sjis::isEscape(c)) {
+            appendUtf8(out, kReplacement);
+            ++replaced.undecodable;
+        } else if (xmlForbids(c)) {
+            appendUtf8(out, kReplacement);
+            ++replaced.control;
+        } else {
+            appendUtf8(out, c);
+        }
+    }
+}
+
+QString xmlText(std::u16string_view text, Replaced& replaced)
+{
+    std::string out;
+    appendXmlText(out, text, replaced);
+    return QString::fromStdString(out);
+}
+
+QString xmlAttribute(std::u16string_view text, Replaced& replaced)
+{
+    std::string out;
+    appendXmlText(out, text, replaced, true);
+    return QString::fromStdString(out);
 }
 
 }  // namespace fln::epub

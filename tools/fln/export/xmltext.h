@@ -25,8 +25,17 @@ struct Replaced {
 // The text with every undecodable byte as U+FFFD; nothing else changes.
 std::u16string withoutEscapes(std::u16string_view text, Replaced& replaced);
 
-// The text for XML content and attribute values: undecodable bytes and characters that
-// XML forbids as U+FFFD, then &, <, > and " escaped.
+// The text for a terminal or a text file: undecodable bytes and the control characters
+// that the export replaces too as U+FFFD.
+std::u16string printableText(std::u16string_view text, Replaced& replaced);
+
+// The text for XML content: undecodable bytes and characters that XML forbids as
+// U+FFFD, then &, < and > escaped. An attribute value also has " escaped.
 QString xmlText(std::u16string_view text, Replaced& replaced);
+QString xmlAttribute(std::u16string_view text, Replaced& replaced);
+
+// The same as UTF-8, appended to out in one pass.
+void appendXmlText(std::string& out, std::u16string_view text, Replaced& replaced,
+                   bool attribute = false);
 
 }  // namespace fln::epub

@@ -6,35 +6,42 @@
 #include <QString>
 
 #include <ctime>
-#include <deque>
-
-struct zip;
+#include <string>
+#include <vector>
 
 namespace fln::epub {
 
-// Writes a ZIP container, entries in the order they are added. Nothing appears at the
-// path before finish() succeeds: the archive is written beside it and renamed over it,
-// so a failure leaves an existing file there as it was.
+// Builds a ZIP container in memory, entries in the order they are added. Entries are
+// deflated in batches on worker threads, each on its own, so the archive's bytes are the
+// same whatever the number of threads; libzip lays out the container.
 class ZipWriter {
 public:
     // Every entry gets the time stamp given, so the same input gives the same bytes.
-    ZipWriter(const QString& path, std::time_t stamp);
-    ~ZipWriter();
-    ZipWriter(const ZipWriter&) = delete;
-    ZipWriter& operator=(const ZipWriter&) = delete;
+    // threads 0: as many as the work is worth.
+    explicit ZipWriter(std::time_t stamp, int threads = 0);
 
     // stored: kept uncompressed, as EPUB wants its mimetype entry.
-    bool add(const QString& name, QByteArray data, bool stored = false);
-    bool finish();
-    // Why the last step failed.
+    void add(const QString& name, std::string data, bool stored = false);
+    // The whole archive, or empty with error() set.
+    QByteArray finish();
     QString error() const { return error_; }
 
-private:
-    bool fail(const QString& what);
+    struct Entry {
+        QString name;
+        std::string data;  // deflated unless stored
+        std::size_t size = 0;  // before deflating
+        unsigned long crc = 0;
+        bool stored = false;
+    };
 
-    zip* archive_ = nullptr;
+private:
+    void compressWaiting();
+
     std::time_t stamp_;
-    std::deque<QByteArray> held_;  // libzip reads the buffers only when it closes
+    int threads_;
+    std::vector<Entry> entries_;
+    std::size_t waitingFrom_ = 0;  // entries from here on are not yet compressed
+    std::size_t waitingBytes_ = 0;
     QString error_;
 };
 
