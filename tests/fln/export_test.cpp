@@ -538,6 +538,48 @@ TEST(FlnExport, ARefusedBookOrAnUnwritablePlaceWritesNothing)
     EXPECT_FALSE(QFileInfo::exists(out));
 }
 
+// What is wrong with the output is said in words of its own, and "-" is standard output.
+TEST(FlnExport, TheOutputsFaultIsNamedAndADashWritesTheBookToStandardOutput)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath("book.fln");
+    ASSERT_TRUE(QFile::copy(samplePath("sample.fln"), book));
+    QDir(dir.path()).mkdir("folder.epub");
+    const QString target = dir.filePath("target.epub");
+    exportbooks::writeFile(QDir(dir.path()), "target.epub", "kept");
+    ASSERT_TRUE(QFile::link(target, dir.filePath("link.epub")));
+    ASSERT_TRUE(QFile::link(book, dir.filePath("booklink.epub")));
+
+    const struct {
+        QString out;
+        const char* says;
+    } cases[] = {
+        {dir.filePath("folder.epub"), "folder.epub: is a folder"},
+        {"/dev/full", "/dev/full: No space left on device"},
+        {dir.filePath("link.epub"), "link.epub: is a symbolic link, which is not written through"},
+        {dir.filePath("booklink.epub"), "booklink.epub: is the book itself"},
+        {dir.filePath("no/such/out.epub"), "out.epub: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const FlnRun run = runFln({"export", book, c.out});
+        EXPECT_EQ(run.exitCode, 1) << c.out.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << c.out.toStdString();
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("Operation not supported")) << run.err.toStdString();
+    }
+    EXPECT_EQ(readBytes(target), "kept");
+    EXPECT_EQ(readBytes(book), readBytes(samplePath("sample.fln")));
+    EXPECT_TRUE(QFileInfo(dir.filePath("folder.epub")).isDir());
+
+    // "-": the EPUB itself on standard output, the same bytes as in a file, no report.
+    const FlnRun file = runFln({"export", book, dir.filePath("file.epub")});
+    ASSERT_EQ(file.exitCode, 0) << file.err.toStdString();
+    const FlnRun piped = runFln({"export", book, "-"});
+    EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_EQ(piped.out, readBytes(dir.filePath("file.epub")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("-")));
+}
+
 // A full file system, for real: a small tmpfs in a mount name space of its own, filled up
 // before the export. Skipped where mounting is not allowed.
 TEST(FlnExport, AFullDiskLeavesTheOldFileAsItWasAndNoTemporaryBehind)

@@ -109,6 +109,11 @@ private:
             at(n, "picture not found: " + toQString(name));
         else if (picture.verdict == PictureLookup::Verdict::Unreadable)
             at(n, "picture cannot be read: " + toQString(name));
+        else if (picture.verdict == PictureLookup::Verdict::OverBudget)
+            at(n, QStringLiteral("picture not read: the book's pictures would take more than "
+                                 "%1 MB decoded: ")
+                      .arg(redadar::view::BookPictures::kBookBudget >> 20)
+                      + toQString(name));
         else if (copy.w > picture.size.width() || copy.h > picture.size.height())
             at(n, "picture is smaller than its tag; the rest stays blank: " + toQString(name));
     }

@@ -2,10 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "picturelookup.h"
 
-#include <QImage>
-
-#include "view/picturefile.h"
-
 namespace fln {
 
 const PictureLookup::Answer& PictureLookup::find(const std::u16string& name)
@@ -13,14 +9,16 @@ const PictureLookup::Answer& PictureLookup::find(const std::u16string& name)
     auto it = known_.find(name);
     if (it != known_.end())
         return it->second;
+    using Book = redadar::view::BookPictures;
+    const Book::Picture& picture = pictures_.find(name);
     Answer answer;
-    const redadar::view::PictureLocation at = finder_.locate(name);
-    if (at.status == redadar::view::PictureLocation::Status::Outside) {
-        answer.verdict = Verdict::Outside;
-    } else if (at.status == redadar::view::PictureLocation::Status::Found) {
-        const QImage picture = redadar::view::loadPicture(at);
-        answer.verdict = picture.isNull() ? Verdict::Unreadable : Verdict::Found;
-        answer.size = picture.size();
+    answer.size = picture.size;
+    switch (picture.verdict) {
+    case Book::Verdict::Found: answer.verdict = Verdict::Found; break;
+    case Book::Verdict::Missing: answer.verdict = Verdict::Missing; break;
+    case Book::Verdict::Outside: answer.verdict = Verdict::Outside; break;
+    case Book::Verdict::Unreadable: answer.verdict = Verdict::Unreadable; break;
+    case Book::Verdict::OverBudget: answer.verdict = Verdict::OverBudget; break;
     }
     return known_.emplace(name, answer).first->second;
 }
