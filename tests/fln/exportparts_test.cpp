@@ -68,8 +68,8 @@ TEST(ExportParts, XmlTextEscapesMarkupAndReplacesOnlyWhatXmlCannotHold)
     Replaced r;
     // A plain quote serves in content; only an attribute value needs it escaped.
     EXPECT_EQ(xmlText(u"a&b<c>d\"e'f\tg\uE000\u007F", r),
-              u"a&amp;b&lt;c&gt;d\"e'f\tg\uE000\u007F"_s);
-    EXPECT_EQ(xmlAttribute(u"a\"&b", r), u"a&quot;&amp;b"_s);
+              u"a&#38;b&#60;c&#62;d\"e'f\tg\uE000\u007F"_s);
+    EXPECT_EQ(xmlAttribute(u"a\"&b", r), u"a&#34;&#38;b"_s);
     EXPECT_EQ(r.undecodable, 0);
     EXPECT_EQ(r.control, 0);
     // Escapes of undecodable bytes are lone surrogates, which no literal can hold.
@@ -101,7 +101,7 @@ TEST(ExportParts, XmlTextIsWrittenAsUtf8InOnePass)
     Replaced r;
     std::string out = "x";
     appendXmlText(out, text, r);
-    EXPECT_EQ(out, "x" + QString::fromStdU16String(text).replace("&", "&amp;").toStdString());
+    EXPECT_EQ(out, "x" + QString::fromStdU16String(text).replace("&", "&#38;").toStdString());
     EXPECT_EQ(r.undecodable + r.control, 0);
 }
 

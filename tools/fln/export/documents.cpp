@@ -95,8 +95,10 @@ std::string packageDocument(const Metadata& m, const std::vector<ManifestItem>& 
         metadata += "<dc:creator>" + utf8(m.creator) + "</dc:creator>\n";
     if (!m.date.isEmpty())
         metadata += "<dc:date>" + utf8(m.date) + "</dc:date>\n";
+    // The page list's numbers are the source book's own pages.
     if (!m.source.isEmpty())
-        metadata += "<dc:source>" + utf8(m.source) + "</dc:source>\n";
+        metadata += "<dc:source id=\"source\">" + utf8(m.source)
+            + "</dc:source>\n<meta refines=\"#source\" property=\"source-of\">pagination</meta>\n";
     metadata += "<dc:language>ja</dc:language>\n<meta property=\"dcterms:modified\">"
         + utf8(m.modified.toTimeZone(QTimeZone::utc()).toString(u"yyyy-MM-ddTHH:mm:ssZ"))
         + "</meta>\n";

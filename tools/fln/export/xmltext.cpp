@@ -68,12 +68,13 @@ void appendXmlText(std::string& out, std::u16string_view text, Replaced& replace
     for (const char16_t c : text) {
         if (c >= 0x20 && c < 0x80) {
             switch (c) {
-            case u'&': out += "&amp;"; break;
-            case u'<': out += "&lt;"; break;
-            case u'>': out += "&gt;"; break;
+            // Numeric references: checkers take the named ones for XHTML entities.
+            case u'&': out += "&#38;"; break;
+            case u'<': out += "&#60;"; break;
+            case u'>': out += "&#62;"; break;
             case u'"':
                 if (attribute) {
-                    out += "&quot;";
+                    out += "&#34;";
                     break;
                 }
                 [[fallthrough]];

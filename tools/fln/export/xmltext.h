@@ -30,7 +30,8 @@ std::u16string withoutEscapes(std::u16string_view text, Replaced& replaced);
 std::u16string printableText(std::u16string_view text, Replaced& replaced);
 
 // The text for XML content: undecodable bytes and characters that XML forbids as
-// U+FFFD, then &, < and > escaped. An attribute value also has " escaped.
+// U+FFFD, then &, < and > written as numeric references. An attribute value also has "
+// written so.
 QString xmlText(std::u16string_view text, Replaced& replaced);
 QString xmlAttribute(std::u16string_view text, Replaced& replaced);
 
