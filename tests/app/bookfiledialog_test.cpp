@@ -242,8 +242,8 @@ TEST(BookFileDialog, TheQuestionKeepsTheFileOnEscape)
     const QString path = folder.filePath(QStringLiteral("book.fln"));
     bool seen = false;
     QTimer::singleShot(0, [&] {
-        QTest::qWaitFor(
-            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, 2000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }, 2000));
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         seen = true;

@@ -47,8 +47,9 @@ protected:
     // A window manager frames a window some time after it is mapped.
     void waitForFrame(Window window)
     {
-        if (managed)
+        if (managed) {
             ASSERT_TRUE(x11::waitFor([&] { return !x.frameExtents(window).isNull(); }));
+        }
     }
 
     // The hints of a fixed-size window whose title bar has a close box and nothing else.
@@ -159,8 +160,9 @@ TEST_F(Desktop, TheProgramsWindowsAreCaptionedAndPlacedAsDesigned)
     }
     // Every window of the program carries its caption alone.
     for (Window w : x.clients())
-        if (x.pid(w) == pid)
+        if (x.pid(w) == pid) {
             EXPECT_TRUE(seen.count(w)) << x.title(w).toStdString();
+        }
 
     program.kill();
     program.waitForFinished(20000);
@@ -251,8 +253,9 @@ TEST_F(Desktop, DialogsOpenActiveOnTheirDesignedControl)
         const Window window = static_cast<Window>(dialog->winId());
         EXPECT_TRUE(x11::waitFor(
             [&] { return QApplication::activeWindow() == dialog && x.activeWindow() == window; }));
-        if (c.focused)
+        if (c.focused) {
             EXPECT_EQ(QApplication::focusWidget(), in(dialog, c.focused));
+        }
 
         EXPECT_EQ(x.title(window), QString::fromUtf8(c.caption));
         const std::vector<QString> types = x.atomNames(window, "_NET_WM_WINDOW_TYPE");

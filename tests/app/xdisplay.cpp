@@ -50,12 +50,12 @@ std::uint32_t Display::atom(const char* name)
         connection_,
         xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
         nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : std::uint32_t{XCB_ATOM_NONE};
 }
 
 std::vector<std::uint32_t> Display::cardinals(Window window, const char* property, const char* type)
 {
-    const std::uint32_t typeAtom = type ? atom(type) : XCB_GET_PROPERTY_TYPE_ANY;
+    const std::uint32_t typeAtom = type ? atom(type) : std::uint32_t{XCB_GET_PROPERTY_TYPE_ANY};
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection_, xcb_get_property(connection_, 0, window, atom(property), typeAtom, 0, 1024),
         nullptr));

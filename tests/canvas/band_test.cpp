@@ -235,8 +235,9 @@ TEST_F(Band, RepaintingAfterManyBandsOrANewDrawingShowsTheRightLines)
     // More lines than the canvas keeps shaped, each one different.
     std::vector<TestOp> ops;
     for (int line = 0; line < 3000; ++line)
-        ops.push_back(
-            textOp(8, 10 + 16 * line, u"第" + QString::number(line).toStdU16String() + u"行"));
+        ops.push_back(textOp(
+            8, 10 + 16 * line,
+            std::u16string(u"第").append(QString::number(line).toStdU16String()).append(u"行")));
     show(ops, 10 + 16 * 3000);
     const QImage first = band(canvas, 0);
     for (std::int64_t top = 0; top < 16 * 3000; top += 250)

@@ -105,8 +105,9 @@ TEST(EnterKey, PressesTheFocusedButtonOnlyAndNothingIsADefaultButton)
             }
             EXPECT_EQ(shown->after(), c.after);
             if (c.after == After::Visible) {
-                if (auto* box = qobject_cast<QLineEdit*>(control))
+                if (auto* box = qobject_cast<QLineEdit*>(control)) {
                     EXPECT_EQ(box->text(), beforeText);
+                }
             }
         }
     }

@@ -96,8 +96,8 @@ TEST_F(HeadBox, WhatShiftJisCannotHoldIsRefusedWithACue)
         way.enter(box, QString::fromUtf16(u"x\u20ACy\u301C"));
         EXPECT_EQ(box->text(), QString::fromUtf16(u"axy\uFF5Eb"));
         EXPECT_EQ(refused.count(), 2);
-        QTest::qWaitFor([&] { return box->palette().color(QPalette::Base) == plain; },
-                        HeadFieldEdit::CueMilliseconds * 8);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return box->palette().color(QPalette::Base) == plain; },
+                                    HeadFieldEdit::CueMilliseconds * 8));
     }
     QSignalSpy refused(box, &HeadFieldEdit::refused);
     QTest::keyClicks(box, "<");

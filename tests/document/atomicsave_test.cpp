@@ -123,7 +123,8 @@ int thenFchown(int fd, uid_t owner, gid_t group)
 
 ssize_t writeThenDie(int fd, const void* data, size_t size)
 {
-    (void)::write(fd, data, size / 2);
+    // Whatever half of it went out, the process dies here.
+    [[maybe_unused]] const ssize_t half = ::write(fd, data, size / 2);
     ::raise(SIGKILL);
     return -1;
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
@@ -38,8 +39,9 @@ public:
     }
     ~TempDir()
     {
+        std::error_code ignored;
         if (!path_.empty())
-            std::system(("rm -rf '" + path_ + "'").c_str());
+            std::filesystem::remove_all(path_, ignored);
     }
     std::string file(const char* name) const { return path_ + "/" + name; }
 
@@ -431,10 +433,11 @@ TEST(BookRead, ABookChangedByAnotherProcessAtAnyMomentNeverKillsTheReader)
                     std::this_thread::yield();
                 std::this_thread::sleep_for(delay);
                 if (truncating) {
-                    (void)truncate(path.c_str(), off_t(bytes.size() / 2));
+                    EXPECT_EQ(truncate(path.c_str(), off_t(bytes.size() / 2)), 0);
                 } else {
                     const int fd = open(path.c_str(), O_WRONLY);
-                    (void)pwrite(fd, rewritten.data(), rewritten.size(), 0);
+                    EXPECT_EQ(pwrite(fd, rewritten.data(), rewritten.size(), 0),
+                              ssize_t(rewritten.size()));
                     close(fd);
                 }
             });

@@ -71,7 +71,7 @@ TEST(Markup, SizeFieldReadsOnPastTheTag)
     EXPECT_EQ(sizeField(tag), u"12");
     EXPECT_EQ(sizeField(tag + u"tail"), u"12");
     EXPECT_EQ(sizeField(tag.substr(0, 28)), u"1");
-    EXPECT_EQ(sizeField(u"font"), u"");
+    EXPECT_EQ(sizeField(tag.substr(0, 4)), u"");
 }
 
 TEST(Markup, PictureNameAndValues)

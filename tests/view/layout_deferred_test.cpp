@@ -51,8 +51,9 @@ void expectSameDrawing(const test::Page& page, const ViewMeasures& measures)
     for (std::size_t e = 0; e < listed.elements.size(); ++e) {
         EXPECT_EQ(listed.elements[e].lineCount, deferred.elements[e].lineCount);
         EXPECT_EQ(listed.elements[e].penY, deferred.elements[e].penY);
-        if (listed.elements[e].kind == Element::Kind::Text)
+        if (listed.elements[e].kind == Element::Kind::Text) {
             EXPECT_EQ(deferred.elements[e].opCount, 0u) << "its lines were listed";
+        }
     }
     std::vector<DrawOp> visited;
     forEachOp(deferred, [&](const DrawOp& op) { visited.push_back(op); });

@@ -175,7 +175,7 @@ TEST(LayoutRobustness, HugeAndNegativeHeightsStayInRange)
 {
     constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
     constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-    const std::u16string huge = u"9" + std::u16string(400, u'9');
+    const std::u16string huge(401, u'9');
     struct Case {
         const char* what;
         std::u16string height;
@@ -187,7 +187,7 @@ TEST(LayoutRobustness, HugeAndNegativeHeightsStayInRange)
         {"1e23", u"99999999999999999999999", kMax, kMax, true},
         {"past double", huge, kMax, kMax, true},
         {"negative", u"-5000", 36 - 4990 - 4990, 0, false},
-        {"negative past double", u"-" + huge, kMin, 0, false},
+        {"negative past double", std::u16string(u"-").append(huge), kMin, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
