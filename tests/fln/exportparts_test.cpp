@@ -101,7 +101,8 @@ TEST(ExportParts, XmlTextIsWrittenAsUtf8InOnePass)
     Replaced r;
     std::string out = "x";
     appendXmlText(out, text, r);
-    EXPECT_EQ(out, "x" + QString::fromStdU16String(text).replace("&", "&#38;").toStdString());
+    const QString escaped = QString::fromStdU16String(text).replace(u'&', QStringLiteral("&#38;"));
+    EXPECT_EQ(out, std::string("x").append(escaped.toStdString()));
     EXPECT_EQ(r.undecodable + r.control, 0);
 }
 
