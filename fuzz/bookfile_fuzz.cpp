@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr std::size_t kLargestSaved = std::size_t(1) << 20;  // characters
+
 int gWritesLeft = 0;
 
 ssize_t failingWrite(int fd, const void* data, size_t size)
@@ -60,6 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(store.docdir == folder.toStdU16String());
+    // A few kilobytes of tags that overlap can make a text of millions of characters.
+    // Saving that is the same code over more bytes, and would take nearly all the run.
+    if (store.doctext.size() > kLargestSaved)
+        return 0;
 
     SaveCalls calls = systemSaveCalls();
     calls.anonymousTemporaries = size % 2 == 0;

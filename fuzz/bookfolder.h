@@ -38,8 +38,12 @@ private:
 
     BookFolder()
     {
-        char pattern[] = "/tmp/redadar-fuzz-XXXXXX";
-        root_ = QString::fromLocal8Bit(::mkdtemp(pattern));
+        // In memory where the system has a tmpfs: every save flushes its file and folder,
+        // and on a disk that flush, not the harness, would set the pace.
+        char inMemory[] = "/dev/shm/redadar-fuzz-XXXXXX";
+        char onDisk[] = "/tmp/redadar-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(inMemory);
+        root_ = QString::fromLocal8Bit(made ? made : ::mkdtemp(onDisk));
         QDir root(root_);
         root.mkpath("book/Sub/Deeper");
         root.mkpath("book/dir.bmp");

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 //
-// Any accepted book: its index and first pages are laid out at a few view sizes and
+// Any accepted book: its index and first pages are laid out at one of a few view sizes and
 // the canvas paints a few bands of each, its pictures read from a folder of pictures,
 // links and things that are none. A band keeps its size and format, rows below the
 // canvas are white, and a band painted again, or by a fresh canvas, is the same.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "bookfolder.h"
 #include "check.h"
@@ -25,9 +29,20 @@ using namespace redadar;
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
 
-QImage paint(const view::PageCanvas& canvas, const view::ViewMeasures& m, std::int64_t top)
+// One band per view size, painted over again and again: a fresh image for every band
+// would cost more in page faults than the painting does.
+QImage& bandFor(const view::ViewMeasures& m)
 {
-    QImage band(m.innerWidth, m.innerHeight, QImage::Format_RGB32);
+    static std::map<std::pair<int, int>, QImage> bands;
+    QImage& band = bands[{m.innerWidth, m.innerHeight}];
+    if (band.isNull())
+        band = QImage(m.innerWidth, m.innerHeight, QImage::Format_RGB32);
+    return band;
+}
+
+const QImage& paint(const view::PageCanvas& canvas, const view::ViewMeasures& m, std::int64_t top)
+{
+    QImage& band = bandFor(m);
     band.fill(Qt::black);
     canvas.paintBand(band, top);
     check(band.size() == QSize(m.innerWidth, m.innerHeight));
@@ -35,10 +50,21 @@ QImage paint(const view::PageCanvas& canvas, const view::ViewMeasures& m, std::i
     return band;
 }
 
-bool rowIsWhite(const QImage& band, int y)
+// Whether the rows from first down are white, alpha aside: each row compared as bytes
+// with a white one first, rather than pixel by pixel in instrumented code.
+bool whiteFrom(const QImage& band, std::int64_t first)
 {
-    const QRgb* row = reinterpret_cast<const QRgb*>(band.constScanLine(y));
-    return std::all_of(row, row + band.width(), [](QRgb p) { return (p | 0xFF000000) == kWhite; });
+    static std::vector<QRgb> white;
+    const auto width = std::size_t(band.width());
+    if (white.size() < width)
+        white.assign(width, kWhite);
+    for (int y = int(std::clamp<std::int64_t>(first, 0, band.height())); y < band.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+        if (std::memcmp(row, white.data(), width * sizeof(QRgb)) != 0
+            && !std::all_of(row, row + width, [](QRgb p) { return (p | 0xFF000000) == kWhite; }))
+            return false;
+    }
+    return true;
 }
 
 // fresh: whether a second canvas, made for the same page with its lines deferred,
@@ -56,10 +82,8 @@ void paintPage(docstore& store, const view::ViewMeasures& m, bool fresh)
     const std::int64_t tops[] = {0, middle, view::bandTop(drawing.scrollMax), inner - 3};
     QImage shownMiddle;
     for (const std::int64_t top : tops) {
-        const QImage band = paint(canvas, m, top);
-        for (int y = 0; y < band.height(); ++y)
-            if (top + y >= inner)
-                check(rowIsWhite(band, y));
+        const QImage& band = paint(canvas, m, top);
+        check(whiteFrom(band, inner - top));
         if (top == middle)
             shownMiddle = band;
     }
@@ -88,11 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     docstore store;
     if (reference::scanBook(std::move(joined), store))
         return 0;
+    // One view size per input, its last byte choosing, so that every size is still
+    // reached: all three for every input made each run three times as long.
     const view::ViewMeasures sizes[] = {{}, {60.5, 57, 40}, {1001.3, 997, 700}};
+    const view::ViewMeasures& m = sizes[size > 0 ? data[size - 1] % 3 : 0];
     view::goindex(store);
     for (int page = 0; page < 3; ++page) {
-        for (const view::ViewMeasures& m : sizes)
-            paintPage(store, m, &m == &sizes[0]);
+        paintPage(store, m, page == 0);
         if (!view::gopage(store, view::Turn::Next))
             break;
     }
