@@ -122,3 +122,35 @@ TEST(ExportParts, ContrastAgainstTheWhitePageIsCountedAsCheckersCountIt)
 
 }  // namespace
 }  // namespace fln::epub
+
+namespace fln::epub {
+namespace {
+
+TEST(ExportParts, TheIdentifierIsTheBooksWhateverTheThreadsAndChangesWithAnyOfIt)
+{
+    // Three and a half pieces of text, so that every thread count splits it differently.
+    std::u16string text(3 * (1 << 20) + (1 << 19), u'あ');
+    for (std::size_t i = 0; i < text.size(); i += 977)
+        text[i] = char16_t(u'a' + i % 26);
+    redadar::LengthTable lengths{};
+    lengths[1] = 5;
+    lengths[2] = 7;
+    const QString id = bookIdentifier(text, lengths, 1);
+    for (const int threads : {2, 3, 8, 0})
+        EXPECT_EQ(bookIdentifier(text, lengths, threads), id) << threads;
+
+    std::u16string changed = text;
+    changed[text.size() - 2] = u'い';  // in the last piece
+    EXPECT_NE(bookIdentifier(changed, lengths, 0), id);
+    changed = text;
+    std::swap(changed[0], changed[1]);  // a letter and a kana change places
+    EXPECT_NE(bookIdentifier(changed, lengths, 0), id);
+    redadar::LengthTable cut = lengths;
+    cut[1] = 6;
+    cut[2] = 6;
+    EXPECT_NE(bookIdentifier(text, cut, 0), id);
+    EXPECT_NE(bookIdentifier(std::u16string_view(text).substr(0, text.size() - 1), lengths, 0), id);
+}
+
+}  // namespace
+}  // namespace fln::epub

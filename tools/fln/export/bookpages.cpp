@@ -69,8 +69,11 @@ BookPages numberedPages(const redadar::docstore& store)
 PageContent pageContent(redadar::docstore& store, std::int32_t n)
 {
     redadar::view::selectPage(store, n);
-    const redadar::view::Drawing drawing =
-        redadar::view::layoutPage(store.pagetext, store.pagelen, redadar::view::ViewMeasures{});
+    const redadar::view::Drawing drawing = redadar::view::layoutPage(
+        store.pagetext, store.pagelen, redadar::view::ViewMeasures{},
+        redadar::view::TextOps::Listed,
+        store.pagetext.countsByRange() ? redadar::view::Counting::ByRange
+                                       : redadar::view::Counting::ByTable);
     const std::u16string_view page = store.pagetext;
 
     PageContent content;
@@ -92,7 +95,7 @@ PageContent pageContent(redadar::docstore& store, std::int32_t n)
                 redadar::textRun(page, std::int64_t(element.tagPos), std::int64_t(element.tagLen)));
             const std::u16string_view text = redadar::textRun(page, std::int64_t(element.textPos),
                                                               std::int64_t(element.textLen));
-            block.text = std::u16string(text);
+            block.text = text;
             std::int64_t drawn = 0;
             for (std::size_t i = element.firstOp; i < element.firstOp + element.opCount; ++i) {
                 const redadar::view::DrawOp& op = drawing.ops[i];

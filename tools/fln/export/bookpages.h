@@ -30,7 +30,8 @@ struct Block {
     redadar::view::Align align = redadar::view::Align::Unset;
     // Text: the run the element prints, whole, since a reflowing reader has no line cuts
     // to lose a tail in, and also when its size gives the page no line to print it on.
-    std::u16string text;
+    // It lies in the store's document text, which must stay as it is while it is used.
+    std::u16string_view text;
     double size = 0;                      // text: the point size the tag gives
     std::optional<std::uint32_t> colour;  // text: 0xRRGGBB when the tag names one
     bool lined = true;                    // text: false when the page prints it on no line
@@ -49,6 +50,7 @@ struct PageContent {
 };
 
 // Selects page n and takes its elements from the layout at the default view measures.
+// Calls on copies of one store may run on several threads at once.
 PageContent pageContent(redadar::docstore& store, std::int32_t n);
 
 }  // namespace fln::epub

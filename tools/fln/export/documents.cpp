@@ -25,16 +25,21 @@ std::string htmlOpening(bool epubNamespace)
 
 }  // namespace
 
-std::string xhtmlDocument(const QString& title, const std::string& body)
+std::string xhtmlOpening(const QString& title)
 {
-    std::string out = htmlOpening(false);
-    out.reserve(out.size() + body.size() + 256);
-    out += "<head>\n<meta charset=\"UTF-8\"/>\n<title>" + utf8(title)
+    return htmlOpening(false) + "<head>\n<meta charset=\"UTF-8\"/>\n<title>" + utf8(title)
         + "</title>\n<link rel=\"stylesheet\" type=\"text/css\" href=\"book.css\"/>\n"
           "</head>\n<body>\n";
-    out += body;
-    out += "</body>\n</html>\n";
-    return out;
+}
+
+const char* xhtmlClosing()
+{
+    return "</body>\n</html>\n";
+}
+
+std::string xhtmlDocument(const QString& title, const std::string& body)
+{
+    return xhtmlOpening(title) + body + xhtmlClosing();
 }
 
 std::string navDocument(const QString& title, const std::vector<NavEntry>& entries)

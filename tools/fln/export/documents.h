@@ -14,6 +14,9 @@ namespace fln::epub {
 
 // An XHTML content document around a body; title and body are XML text already.
 std::string xhtmlDocument(const QString& title, const std::string& body);
+// The same in two halves, for a body written between them.
+std::string xhtmlOpening(const QString& title);
+const char* xhtmlClosing();
 
 struct NavEntry {
     QString label;  // XML text

@@ -24,6 +24,7 @@
 #include "cover.h"
 #include "document/atomicsave.h"
 #include "document/qtext.h"
+#include "document/workers.h"
 #include "documents.h"
 #include "headmetadata.h"
 #include "picturefiles.h"
@@ -35,6 +36,8 @@ namespace fln::epub {
 namespace {
 
 const QString kXhtml = QStringLiteral("application/xhtml+xml");
+// Characters of the book worth a thread of their own when its pages are laid out.
+constexpr std::size_t kCharactersEach = std::size_t(1) << 20;
 const QString kCoverHref = QStringLiteral("images/cover.png");
 
 QString pageLabel(std::int32_t n)
@@ -110,15 +113,28 @@ public:
                                      .arg(first)
                                      .arg(last));
 
-        // The pages go to the archive as they are made, so only a batch is held whole.
+        // The pages go to the archive as they are made, a batch at a time: laid out and
+        // written as XML text on several threads, then put together in page order.
         zip_.add("mimetype", "application/epub+zip", true);
         std::vector<NavEntry> nav;
         std::vector<std::int32_t> numbers = {0};
         numbers.insert(numbers.end(), pages.numbers.begin(), pages.numbers.end());
-        for (const std::int32_t n : numbers) {
-            NavEntry entry{pageTitle(n), pageFile(n), n == 0 ? QString() : QString::number(n)};
-            zip_.add("EPUB/" + pageFile(n), page(n, entry.label));
-            nav.push_back(std::move(entry));
+        const int threads = options_.threads > 0
+            ? options_.threads
+            : redadar::workersFor(store_.doctext.size(), kCharactersEach);
+        const std::size_t batch = std::size_t(threads) * 4;
+        for (std::size_t first = 0; first < numbers.size(); first += batch) {
+            std::vector<LaidOutPage> laid(std::min(batch, numbers.size() - first));
+            redadar::runParts(threads, int(laid.size()), [&](int i) {
+                redadar::docstore local = store_;  // shares the document's text
+                laid[std::size_t(i)] = layOut(local, numbers[first + std::size_t(i)]);
+            });
+            for (LaidOutPage& page : laid) {
+                const std::int32_t n = page.content.number;
+                NavEntry entry{pageTitle(n), pageFile(n), n == 0 ? QString() : QString::number(n)};
+                zip_.add("EPUB/" + pageFile(n), document(page, entry.label));
+                nav.push_back(std::move(entry));
+            }
         }
         for (const PictureFiles::Picture& picture : pictures_.files())
             zip_.add("EPUB/" + picture.href, picture.png.toStdString(), true);  // PNG deflates no further
@@ -161,27 +177,57 @@ private:
         outcome_.warnings.push_back({where, what});
     }
 
-    std::string page(std::int32_t n, QString& label)
-    {
-        const PageContent content = pageContent(store_, n);
-        where_ = pageLabel(n);
+    // A page laid out and written as its XHTML document, but for its pictures: pieces[0]
+    // runs up to the first picture, pieces[k] follows picture k.
+    struct LaidOutPage {
+        PageContent content;
+        std::vector<std::size_t> pictures;  // the blocks that are pictures with an area
+        std::vector<std::string> pieces;
         Replaced replaced;
-        std::string body;
-        for (const Block& block : content.blocks) {
+    };
+
+    LaidOutPage layOut(redadar::docstore& store, std::int32_t n) const
+    {
+        LaidOutPage page;
+        page.content = pageContent(store, n);
+        std::size_t size = 0;
+        for (const Block& block : page.content.blocks)
+            size += block.text.size() * 3 + 32;
+        page.pieces.push_back(xhtmlOpening(pageTitle(n)));
+        page.pieces.back().reserve(size + 512);
+        for (std::size_t i = 0; i < page.content.blocks.size(); ++i) {
+            const Block& block = page.content.blocks[i];
+            std::string& out = page.pieces.back();
             if (block.kind == Block::Kind::Text) {
-                const QString classes = styles_.classesOf(block);
-                body += classes.isEmpty() ? std::string("<p>")
-                                          : "<p class=\"" + classes.toStdString() + "\">";
+                const QString classes = styles_.classesFor(block);
+                out += classes.isEmpty() ? std::string("<p>")
+                                         : "<p class=\"" + classes.toStdString() + "\">";
+                const std::size_t at = out.size();
+                appendXmlText(out, block.text, page.replaced);
                 // An element with nothing to print still takes its line on the page.
-                const std::size_t at = body.size();
-                appendXmlText(body, block.text, replaced);
-                if (body.size() == at)
-                    body += "<br/>";
-                body += "</p>\n";
+                if (out.size() == at)
+                    out += "<br/>";
+                out += "</p>\n";
             } else if (block.width > 0 && block.height > 0) {  // no area: nothing shows
-                body += picture(block);
+                page.pictures.push_back(i);
+                page.pieces.emplace_back();
             }
         }
+        page.pieces.back() += xhtmlClosing();
+        return page;
+    }
+
+    std::string document(LaidOutPage& page, QString& label)
+    {
+        const PageContent& content = page.content;
+        const std::int32_t n = content.number;
+        where_ = pageLabel(n);
+        for (const Block& block : content.blocks)
+            if (block.kind == Block::Kind::Text)
+                styles_.note(block);
+        std::string out = std::move(page.pieces[0]);
+        for (std::size_t k = 0; k < page.pictures.size(); ++k)
+            out += picture(content.blocks[page.pictures[k]]) + page.pieces[k + 1];
         if (content.unshownCharacters > 0)
             warn(where_, QStringLiteral("text the page never shows, exported all the same: %1 "
                                         "characters")
@@ -190,8 +236,8 @@ private:
             Replaced ignored;
             label += " " + xmlText(content.firstLine, ignored);
         }
-        noteReplaced(outcome_.warnings, where_, replaced);
-        return xhtmlDocument(pageTitle(n), body);
+        noteReplaced(outcome_.warnings, where_, page.replaced);
+        return out;
     }
 
     std::string picture(const Block& block)

@@ -2,12 +2,13 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "headmetadata.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QRegularExpression>
 #include <QUuid>
 
 #include <vector>
+
+#include <libdeflate.h>
 
 #include "document/workers.h"
 
@@ -59,21 +60,23 @@ std::optional<QString> calendarDate(std::u16string_view hdate)
 QString bookIdentifier(std::u16string_view text, const redadar::LengthTable& lengths,
                        int threads)
 {
-    constexpr std::size_t kPiece = std::size_t(1) << 20;  // characters a digest each
-    const int pieces = int((text.size() + kPiece - 1) / kPiece);
-    std::vector<QByteArray> digests(static_cast<std::size_t>(pieces));
+    // Each piece of the text gets two fast checksums of its own; the name-based UUID is
+    // made from all of them and the segment table, so no piece is read twice.
+    constexpr std::size_t kPiece = std::size_t(1) << 20;  // characters
+    const std::size_t pieces = (text.size() + kPiece - 1) / kPiece;
+    std::vector<std::uint32_t> sums(2 * pieces);
     redadar::runParts(threads > 0 ? threads : redadar::workersFor(text.size(), 4 * kPiece),
-                      pieces, [&](int p) {
+                      int(pieces), [&](int p) {
                           const std::u16string_view piece = text.substr(std::size_t(p) * kPiece, kPiece);
-                          digests[std::size_t(p)] = QCryptographicHash::hash(
-                              QByteArrayView(reinterpret_cast<const char*>(piece.data()),
-                                             qsizetype(piece.size() * sizeof(char16_t))),
-                              QCryptographicHash::Sha1);
+                          const void* bytes = piece.data();
+                          const std::size_t size = piece.size() * sizeof(char16_t);
+                          sums[2 * std::size_t(p)] = libdeflate_crc32(0, bytes, size);
+                          sums[2 * std::size_t(p) + 1] = libdeflate_adler32(1, bytes, size);
                       });
     QByteArray all(reinterpret_cast<const char*>(lengths.data()),
                    qsizetype(sizeof(lengths[0]) * std::size_t(redadar::segmentCount(lengths) + 1)));
-    for (const QByteArray& d : digests)
-        all += d;
+    all += QByteArray::number(qulonglong(text.size()));
+    all.append(reinterpret_cast<const char*>(sums.data()), qsizetype(sums.size() * sizeof(sums[0])));
     return "urn:uuid:" + QUuid::createUuidV5(kBookNamespace, all).toString(QUuid::WithoutBraces);
 }
 

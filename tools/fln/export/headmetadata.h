@@ -17,9 +17,9 @@ namespace fln::epub {
 // full-width digits; none for anything else.
 std::optional<QString> calendarDate(std::u16string_view hdate);
 
-// A urn:uuid that the same book always gives and another book practically never: a
-// digest of its text and its segment table as read, taken in pieces on up to threads
-// threads (0: as many as the work is worth), the same whatever the count.
+// A urn:uuid that the same book always gives and another book practically never: made
+// from its text and its segment table as read, in pieces on up to threads threads (0: as
+// many as the work is worth), the same whatever the count.
 QString bookIdentifier(std::u16string_view text, const redadar::LengthTable& lengths,
                        int threads = 0);
 

@@ -68,34 +68,47 @@ double contrastRatio(std::uint32_t a, std::uint32_t b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QString StyleSheet::classesOf(const Block& block)
+QString StyleSheet::classesFor(const Block& block) const
 {
     const bool text = block.kind == Block::Kind::Text;
     QStringList classes;
-    if (!text) {
+    if (!text)
         classes << "picture";
-        used_.insert("div.picture");
-    }
-    if (const QString align = alignClass(block.align); !align.isEmpty()) {
+    if (const QString align = alignClass(block.align); !align.isEmpty())
         classes << align;
-        used_.insert((text ? "p." : "div.picture.") + align);
-    }
     if (text && block.lined && styles_ == TextStyles::FromTags) {
-        const double size = std::clamp(block.size, kLeastTagSize, kMostTagSize);
-        sizes_.insert(size);
-        classes << sizeClass(size);
+        classes << sizeClass(std::clamp(block.size, kLeastTagSize, kMostTagSize));
+        if (block.colour && *block.colour != kPageColour
+            && contrastRatio(*block.colour, kPageBackground) >= kLeastContrast)
+            classes << "k" + colourText(*block.colour);
+    }
+    return classes.join(u' ');
+}
+
+void StyleSheet::note(const Block& block)
+{
+    const bool text = block.kind == Block::Kind::Text;
+    if (!text)
+        used_.insert("div.picture");
+    if (const QString align = alignClass(block.align); !align.isEmpty())
+        used_.insert((text ? "p." : "div.picture.") + align);
+    if (text && block.lined && styles_ == TextStyles::FromTags) {
+        sizes_.insert(std::clamp(block.size, kLeastTagSize, kMostTagSize));
         if (block.colour && *block.colour != kPageColour) {
             const std::uint32_t rgb = *block.colour;
             const double contrast = contrastRatio(rgb, kPageBackground);
-            if (contrast >= kLeastContrast) {
+            if (contrast >= kLeastContrast)
                 colours_.insert(rgb);
-                classes << "k" + colourText(rgb);
-            } else if (replaced_.insert(rgb).second && note_) {
+            else if (replaced_.insert(rgb).second && note_)
                 note_(rgb, contrast);
-            }
         }
     }
-    return classes.join(u' ');
+}
+
+QString StyleSheet::classesOf(const Block& block)
+{
+    note(block);
+    return classesFor(block);
 }
 
 QString StyleSheet::css() const

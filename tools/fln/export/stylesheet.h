@@ -30,6 +30,10 @@ public:
     {}
     // The class attribute's value for a block (may be empty); remembers what it used.
     QString classesOf(const Block& block);
+    // The same without remembering: safe on several threads at once. note() then
+    // remembers the block's classes, in the order the blocks come.
+    QString classesFor(const Block& block) const;
+    void note(const Block& block);
     QString css() const;
 
 private:

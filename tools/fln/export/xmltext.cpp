@@ -18,20 +18,6 @@ bool xmlForbids(char16_t c)
         || c == 0xFFFE || c == 0xFFFF;
 }
 
-void appendUtf8(std::string& out, char16_t c)
-{
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::u16string withoutEscapes(std::u16string_view text, Replaced& replaced)
@@ -64,32 +50,54 @@ std::u16string printableText(std::u16string_view text, Replaced& replaced)
 void appendXmlText(std::string& out, std::u16string_view text, Replaced& replaced,
                    bool attribute)
 {
-    out.reserve(out.size() + text.size() * 3);
+    // Written in place: at most five bytes ("&#38;") for any character.
+    const std::size_t at = out.size();
+    out.resize(at + text.size() * 5);
+    char* p = out.data() + at;
+    const auto put = [&p](char16_t c) {
+        if (c < 0x800) {
+            *p++ = char(0xC0 | (c >> 6));
+            *p++ = char(0x80 | (c & 0x3F));
+        } else {
+            *p++ = char(0xE0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3F));
+            *p++ = char(0x80 | (c & 0x3F));
+        }
+    };
+    const auto reference = [&p](const char* text) {
+        for (; *text; ++text)
+            *p++ = *text;
+    };
     for (const char16_t c : text) {
         if (c >= 0x20 && c < 0x80) {
-            switch (c) {
             // Numeric references: checkers take the named ones for XHTML entities.
-            case u'&': out += "&#38;"; break;
-            case u'<': out += "&#60;"; break;
-            case u'>': out += "&#62;"; break;
+            switch (c) {
+            case u'&': reference("&#38;"); break;
+            case u'<': reference("&#60;"); break;
+            case u'>': reference("&#62;"); break;
             case u'"':
                 if (attribute) {
-                    out += "&#34;";
+                    reference("&#34;");
                     break;
                 }
                 [[fallthrough]];
-            default: out += char(c);
+            default: *p++ = char(c);
             }
+        } else if (c >= 0x80 && c < 0xD800) {
+            put(c);
         } else if (redadar::sjis::isEscape(c)) {
-            appendUtf8(out, kReplacement);
+            put(kReplacement);
             ++replaced.undecodable;
         } else if (xmlForbids(c)) {
-            appendUtf8(out, kReplacement);
+            put(kReplacement);
             ++replaced.control;
+        } else if (c < 0x80) {
+            *p++ = char(c);  // tab and line ends
         } else {
-            appendUtf8(out, c);
+            put(c);
         }
     }
+    out.resize(std::size_t(p - out.data()));
 }
 
 QString xmlText(std::u16string_view text, Replaced& replaced)

@@ -22,9 +22,21 @@ constexpr int kDeflateLevel = 4;
 constexpr std::size_t kBatchBytes = std::size_t(16) << 20;
 constexpr std::size_t kBytesEach = std::size_t(256) << 10;  // worth a thread of its own
 
+// A compressor and its output space, kept by each thread: the space is reused, so its
+// pages are not cleared afresh for every entry.
 struct Compressor {
     libdeflate_compressor* c = libdeflate_alloc_compressor(kDeflateLevel);
+    std::unique_ptr<char[]> space;
+    std::size_t capacity = 0;
     ~Compressor() { libdeflate_free_compressor(c); }
+    char* room(std::size_t n)
+    {
+        if (n > capacity) {
+            space.reset(new char[n]);
+            capacity = n;
+        }
+        return space.get();
+    }
 };
 
 // Deflates an entry in place: its raw deflate stream, the size and CRC of the original.
@@ -35,12 +47,12 @@ void deflateEntry(ZipWriter::Entry& entry)
     entry.crc = libdeflate_crc32(0, entry.data.data(), entry.data.size());
     if (entry.stored)
         return;
-    std::string out(libdeflate_deflate_compress_bound(compressor.c, entry.data.size()), '\0');
-    const std::size_t n = libdeflate_deflate_compress(compressor.c, entry.data.data(),
-                                                      entry.data.size(), out.data(), out.size());
-    out.resize(n);
-    out.shrink_to_fit();
-    entry.data = std::move(out);
+    const std::size_t bound = libdeflate_deflate_compress_bound(compressor.c, entry.data.size());
+    char* out = compressor.room(bound);
+    const std::size_t n =
+        libdeflate_deflate_compress(compressor.c, entry.data.data(), entry.data.size(), out, bound);
+    entry.data.assign(out, n);
+    entry.data.shrink_to_fit();
 }
 
 // A libzip source that hands over data deflated already, so libzip copies it as it is.
