@@ -76,6 +76,13 @@ TEST(BookPictures, ThePictureFileIsDecodedOnceHoweverManyNamesLeadToIt)
     EXPECT_EQ(pictures.sources().decodes(), 1);
     EXPECT_EQ(pictures.sources().decodedBytes(), book.pictureBytes);
     EXPECT_EQ(pictures.files().size(), sizes.size());
+    ASSERT_TRUE(pictures.finish());
+    for (const auto& file : pictures.files()) {
+        const QImage png = QImage::fromData(file.png, "PNG");
+        EXPECT_EQ(png.size(), QSize(file.width, file.height)) << file.href.toStdString();
+        EXPECT_EQ(png.pixel(file.width - 1, file.height - 1),
+                  qRgb((file.width - 1) * 7, (file.height - 1) * 5, 100));
+    }
 }
 
 TEST(BookPictures, WhatTheBooksBudgetCannotHoldIsNotDecoded)

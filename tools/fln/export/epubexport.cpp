@@ -86,7 +86,7 @@ public:
         : store_(store)
         , source_(source)
         , options_(options)
-        , pictures_(redadar::toQString(store.docdir), options.pictureBudget)
+        , pictures_(redadar::toQString(store.docdir), options.pictureBudget, options.threads)
         , styles_(options.styles,
                   [this](std::uint32_t rgb, double contrast) {
                       warn(where_, QStringLiteral("colour %1 has a contrast of %2:1 against the "
@@ -135,6 +135,10 @@ public:
                 zip_.add("EPUB/" + pageFile(n), document(page, entry.label));
                 nav.push_back(std::move(entry));
             }
+        }
+        if (!pictures_.finish()) {
+            outcome_.reason = QStringLiteral("a picture could not be written as PNG");
+            return std::move(outcome_);
         }
         for (const PictureFiles::Picture& picture : pictures_.files())
             zip_.add("EPUB/" + picture.href, picture.png.toStdString(), true);  // PNG deflates no further

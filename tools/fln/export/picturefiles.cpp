@@ -8,7 +8,18 @@
 
 #include <algorithm>
 
+#include "document/workers.h"
+
 namespace fln::epub {
+
+namespace {
+
+// Cut pictures wait for their PNG files up to this many pixel bytes, so that many are
+// encoded at once on several threads while few are held.
+constexpr qint64 kWaitingBytes = qint64(32) << 20;
+constexpr std::size_t kBytesEach = std::size_t(1) << 20;  // worth a thread of its own
+
+}  // namespace
 
 PictureFiles::Answer PictureFiles::cut(const std::u16string& name, std::int64_t width,
                                        std::int64_t height)
@@ -28,13 +39,36 @@ PictureFiles::Answer PictureFiles::cut(const std::u16string& name, std::int64_t 
     picture.href = QStringLiteral("images/picture-%1.png").arg(files_.size() + 1);
     picture.width = w;
     picture.height = h;
-    picture.png = pngFile(w == image.width() && h == image.height() ? image
-                                                                    : image.copy(0, 0, w, h));
-    if (picture.png.isEmpty())
+    QImage piece = w == image.width() && h == image.height() ? image : image.copy(0, 0, w, h);
+    if (piece.isNull())
         return {Verdict::Unreadable, nullptr};
+    waitingBytes_ += piece.sizeInBytes();
+    waiting_.emplace_back(files_.size(), std::move(piece));
     made_.emplace(key, files_.size());
     files_.push_back(std::move(picture));
+    if (waitingBytes_ >= kWaitingBytes)
+        encodeWaiting();
     return {Verdict::Found, &files_.back()};
+}
+
+void PictureFiles::encodeWaiting()
+{
+    const int threads =
+        threads_ > 0 ? threads_ : redadar::workersFor(std::size_t(waitingBytes_), kBytesEach);
+    redadar::runParts(threads, int(waiting_.size()), [&](int i) {
+        auto& [at, piece] = waiting_[std::size_t(i)];
+        files_[at].png = pngFile(piece);
+    });
+    for (const auto& [at, piece] : waiting_)
+        failed_ = failed_ || files_[at].png.isEmpty();
+    waiting_.clear();
+    waitingBytes_ = 0;
+}
+
+bool PictureFiles::finish()
+{
+    encodeWaiting();
+    return !failed_;
 }
 
 QByteArray pngFile(const QImage& image)

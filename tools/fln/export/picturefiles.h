@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "view/bookpictures.h"
 
@@ -33,12 +35,18 @@ public:
         const Picture* picture = nullptr;  // when found
     };
 
+    // threads: how many encode the PNG files (0: as many as the work is worth).
     explicit PictureFiles(const QString& docdir,
-                          qint64 budget = redadar::view::BookPictures::kBookBudget)
+                          qint64 budget = redadar::view::BookPictures::kBookBudget,
+                          int threads = 0)
         : pictures_(docdir, budget)
+        , threads_(threads)
     {}
     // Looked up inside the book's folder only, as the page does. width and height > 0.
+    // The PNG file is made later, with others on several threads: see files().
     Answer cut(const std::u16string& name, std::int64_t width, std::int64_t height);
+    // Every file with its PNG made; false when one could not be made.
+    bool finish();
     const std::deque<Picture>& files() const { return files_; }
     const redadar::view::BookPictures& sources() const { return pictures_; }
 
@@ -47,6 +55,13 @@ private:
     // By the decoded picture's pixels (shared by every name of the same file) and the cut.
     std::map<std::tuple<const void*, int, int>, std::size_t> made_;
     std::deque<Picture> files_;  // answers point into it
+    int threads_;
+    // The cuts whose PNG files are not made yet, by their place in files_.
+    std::vector<std::pair<std::size_t, QImage>> waiting_;
+    qint64 waitingBytes_ = 0;
+    bool failed_ = false;
+
+    void encodeWaiting();
 };
 
 // The picture as PNG, compressed quickly: the export's time goes to it otherwise.
