@@ -16,6 +16,7 @@
 #include <sched.h>
 
 #include "bookmaker.h"
+#include "document/bookfile.h"
 #include "document/bookread.h"
 #include "medians.h"
 #include "tools/fln/export/epubexport.h"
@@ -93,6 +94,7 @@ QByteArray openAndExport(const QString& path, int threads, const QString& out)
     redadar::docstore store;
     if (redadar::loadBook(path.toStdString(), store, {}, nullptr, threads))
         return {};
+    store.docdir = redadar::folderOf(path.toStdU16String());  // as readBook sets it
     const QFileInfo info(path);
     fln::epub::ExportOptions options;
     options.threads = threads;
@@ -155,6 +157,17 @@ int main(int argc, char** argv)
     const QByteArray one = openAndExport(benchmarkBook(), 1, dir.filePath("one.epub"));
     std::printf("EPUB of the benchmark book: %lld bytes, %s on one thread and on all cores\n",
                 (long long)all.size(), !all.isEmpty() && all == one ? "the same" : "NOT the same");
+
+    {
+        redadar::docstore store;
+        redadar::loadBook(thousandPicturesBook().toStdString(), store);
+        store.docdir = redadar::folderOf(thousandPicturesBook().toStdU16String());
+        const auto outcome = fln::epub::exportEpub(store, {"pictures.fln", {}});
+        std::printf("EPUB of the picture book: %lld bytes, %d pictures, %zu warnings\n",
+                    (long long)outcome.epub.size(), outcome.pictures, outcome.warnings.size());
+        for (const auto& w : outcome.warnings)
+            std::printf("  %s: %s\n", qPrintable(w.where), qPrintable(w.what));
+    }
 
     return runWithMedians(argc, argv, 5,
                           {{"BM_OpenAndExport/0", "BM_CoreOpen/0"},
