@@ -119,7 +119,22 @@ TextSpan TextUnits::character(int index) const
     return {start, p.next(start)};
 }
 
+TextSpan TextUnits::found(const LineFinder& finder, int index)
+{
+    if (!finder)
+        return {};
+    const TextSpan span = finder(index);
+    return span.start <= index && index < span.end ? span : TextSpan();
+}
+
 TextSpan TextUnits::paragraph(int index) const
+{
+    if (const TextSpan given = found(paragraphs_, index); given.start >= 0)
+        return given;
+    return feedRun(index);
+}
+
+TextSpan TextUnits::feedRun(int index) const
 {
     int start = index;
     while (start > 0 && text_[start - 1] != u'\n')
@@ -212,12 +227,9 @@ TextSpan TextUnits::unitHolding(int index, QAccessible::TextBoundaryType kind) c
     case QAccessible::SentenceBoundary:
         return sentence(index);
     case QAccessible::LineBoundary:
-        if (lines_) {
-            const TextSpan line = lines_(index);
-            if (line.start <= index && index < line.end)
-                return line;
-        }
-        return paragraph(index);
+        if (const TextSpan line = found(lines_, index); line.start >= 0)
+            return line;
+        return feedRun(index);
     case QAccessible::ParagraphBoundary:
         return paragraph(index);
     case QAccessible::NoBoundary:

@@ -17,8 +17,8 @@ struct TextSpan {
     bool operator==(const TextSpan&) const = default;
 };
 
-// Where the visual line holding a character lies; without one, lines are the runs
-// between line feeds.
+// Where the visual line (or the paragraph) holding a character lies; without one, or
+// where it knows none, lines and paragraphs are the runs between line feeds.
 using LineFinder = std::function<TextSpan(int offset)>;
 
 // Cuts a text into units of one kind for assistive tools. Each kind cuts the whole
@@ -32,13 +32,16 @@ using LineFinder = std::function<TextSpan(int offset)>;
 //   日本語のテキスト reads as 日本語 / の / テキスト;
 // - sentence: up to 。！？ (or . ! ? before a space), closing brackets and the white
 //   space after; a line feed ends one too;
-// - line: the finder's line, or up to and including a line feed;
-// - paragraph: up to and including a line feed.
+// - line: the line finder's line, or up to and including a line feed (whatever the
+//   paragraphs);
+// - paragraph: the paragraph finder's, or up to and including a line feed; sentences
+//   never cross one.
 class TextUnits {
 public:
-    explicit TextUnits(QStringView text, LineFinder lines = {})
+    explicit TextUnits(QStringView text, LineFinder lines = {}, LineFinder paragraphs = {})
         : text_(text)
         , lines_(std::move(lines))
+        , paragraphs_(std::move(paragraphs))
     {}
 
     // The unit that holds offset; at the end of the text the last unit (an empty
@@ -56,12 +59,15 @@ private:
     TextSpan unitHolding(int index, QAccessible::TextBoundaryType kind) const;
     TextSpan character(int index) const;
     TextSpan paragraph(int index) const;
+    TextSpan feedRun(int index) const;  // up to and including a line feed
+    static TextSpan found(const LineFinder& finder, int index);
     TextSpan word(int index) const;
     TextSpan sentence(int index) const;
     QString answer(TextSpan span, int* start, int* end) const;
 
     QStringView text_;
     LineFinder lines_;
+    LineFinder paragraphs_;
 };
 
 }  // namespace redadar::app

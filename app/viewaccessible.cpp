@@ -71,17 +71,17 @@ public:
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType kind, int* startOffset,
                              int* endOffset) const override
     {
-        return TextUnits(reading().text).textBefore(resolve(offset), kind, startOffset, endOffset);
+        return units().textBefore(resolve(offset), kind, startOffset, endOffset);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType kind, int* startOffset,
                          int* endOffset) const override
     {
-        return TextUnits(reading().text).textAt(resolve(offset), kind, startOffset, endOffset);
+        return units().textAt(resolve(offset), kind, startOffset, endOffset);
     }
     QString textAfterOffset(int offset, QAccessible::TextBoundaryType kind, int* startOffset,
                             int* endOffset) const override
     {
-        return TextUnits(reading().text).textAfter(resolve(offset), kind, startOffset, endOffset);
+        return units().textAfter(resolve(offset), kind, startOffset, endOffset);
     }
 
     QRect characterRect(int offset) const override
@@ -89,13 +89,10 @@ public:
         const PictureView::Reading& page = reading();
         if (offset < 0 || offset >= page.text.size() || page.lines.empty())
             return QRect();
-        // The last line starting at or before offset; a line feed sits at its line's end.
-        const auto after = std::upper_bound(
-            page.lines.begin(), page.lines.end(), std::size_t(offset),
-            [](std::size_t at, const view::PageLine& line) { return at < line.start; });
-        if (after == page.lines.begin())
+        const std::size_t index = lineHolding(page, offset);
+        if (index >= page.lines.size())
             return QRect();
-        const view::PageLine& line = *(after - 1);
+        const view::PageLine& line = page.lines[index];
         const std::size_t within = std::min(std::size_t(offset) - line.start, line.length);
         const QString text = page.text.mid(qsizetype(line.start), qsizetype(line.length));
         const double x = pen(line.x) + metrics_.horizontalAdvance(text.left(qsizetype(within)));
@@ -139,6 +136,38 @@ private:
     const PictureView* view() const { return static_cast<const PictureView*>(widget()); }
     const PictureView::Reading& reading() const { return view()->reading(); }
     QString page() const { return reading().text; }
+
+    // The last line starting at or before offset (a line feed sits at its line's end);
+    // past the end when there is none.
+    static std::size_t lineHolding(const PictureView::Reading& page, int offset)
+    {
+        const auto after = std::upper_bound(
+            page.lines.begin(), page.lines.end(), std::size_t(offset),
+            [](std::size_t at, const view::PageLine& line) { return at < line.start; });
+        return after == page.lines.begin() ? page.lines.size()
+                                           : std::size_t(after - page.lines.begin() - 1);
+    }
+
+    // A paragraph of the page is the lines one text run was cut into.
+    TextUnits units() const
+    {
+        const PictureView::Reading& page = reading();
+        return TextUnits(page.text, {}, [&page](int offset) -> TextSpan {
+            const std::size_t index = lineHolding(page, offset);
+            if (index >= page.lines.size())
+                return {};
+            const std::uint16_t slot = page.lines[index].slot;
+            std::size_t first = index;
+            while (first > 0 && page.lines[first - 1].slot == slot)
+                --first;
+            std::size_t last = index;
+            while (last + 1 < page.lines.size() && page.lines[last + 1].slot == slot)
+                ++last;
+            const bool feed = last + 1 < page.lines.size();
+            return {int(page.lines[first].start),
+                    int(page.lines[last].start + page.lines[last].length + (feed ? 1 : 0))};
+        });
+    }
     // Offset -2 stands for the caret.
     int resolve(int offset) const { return offset == -2 ? cursorPosition() : offset; }
 

@@ -29,7 +29,7 @@ std::vector<PageLine> pageLines(const Drawing& drawing)
         if (!lines.empty())
             ++at;  // the line feed between lines
         const std::size_t length = lineText(drawing, op).size();
-        lines.push_back({at, length, op.x, op.y});
+        lines.push_back({at, length, op.slot, op.x, op.y});
         at += length;
     });
     return lines;

@@ -15,10 +15,12 @@ namespace redadar::view {
 std::u16string pageText(const Drawing& drawing);
 
 // Where each line of pageText was printed: its first character in that text, its
-// length, and the pen it was printed at (its top left, in canvas pixels).
+// length, the pen it was printed at (its top left, in canvas pixels), and the page slot
+// of the text run it was cut from (the lines of one run are one paragraph).
 struct PageLine {
     std::size_t start = 0;
     std::size_t length = 0;
+    std::uint16_t slot = 0;
     double x = 0;
     double y = 0;
 };

@@ -297,6 +297,15 @@ TEST_F(AccessibilityTest, ViewReadsThePagesTextLineByLine)
     EXPECT_FALSE(line.contains(QStringLiteral("Spring")));
     text->setCursorPosition(1000);
     EXPECT_EQ(text->cursorPosition(), text->characterCount());
+    // A paragraph is a text run's lines: the wrapped run reads as one.
+    int paraStart = -1;
+    int paraEnd = -1;
+    EXPECT_EQ(text->textAtOffset(56, QAccessible::ParagraphBoundary, &paraStart, &paraEnd),
+              QString(47, 'a') + QStringLiteral("\naaa"));
+    EXPECT_EQ(text->textAtOffset(2, QAccessible::ParagraphBoundary, &paraStart, &paraEnd),
+              QStringLiteral("Spring\n"));
+    EXPECT_EQ(text->textAtOffset(30, QAccessible::SentenceBoundary, &paraStart, &paraEnd),
+              QString(47, 'a') + QStringLiteral("\naaa"));
 }
 
 // Every text box of the main window and the dialogs, with whether it takes typing.

@@ -138,10 +138,20 @@ TEST(TextUnits, LinesComeFromTheFinderWhereItHasOne)
         return TextSpan{offset / 3 * 3, std::min(offset / 3 * 3 + 3, 8)};
     };
     EXPECT_EQ(unitsOf(text, Kind::LineBoundary, everyThree),
-              (QStringList{"abc", "def", "gh"}));
+              (QStringList{QStringLiteral("abc"), QStringLiteral("def"), QStringLiteral("gh")}));
     // A finder that knows nothing leaves the paragraph.
     EXPECT_EQ(unitsOf(text, Kind::LineBoundary, [](int) { return TextSpan(); }),
               QStringList{text});
+    // Paragraphs may come from a finder too, and bound the sentences.
+    const QString lines = QStringLiteral("one. two\nthree.\nfour");
+    const app::LineFinder firstTwo = [](int offset) {
+        return offset < 16 ? TextSpan{0, 16} : TextSpan{16, 20};
+    };
+    const TextUnits units(lines, {}, firstTwo);
+    EXPECT_EQ(units.at(10, Kind::ParagraphBoundary), (TextSpan{0, 16}));
+    EXPECT_EQ(units.at(7, Kind::SentenceBoundary), (TextSpan{5, 16}));
+    // Lines still end at line feeds.
+    EXPECT_EQ(units.at(10, Kind::LineBoundary), (TextSpan{9, 16}));
 }
 
 }  // namespace
