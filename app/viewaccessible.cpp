@@ -4,11 +4,10 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
-
-#include <QFontMetricsF>
 
 #include "app/pictureview.h"
 #include "app/textunits.h"
