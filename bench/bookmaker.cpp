@@ -12,7 +12,7 @@ QString benchmarkBook()
 {
     static const QString path = [] {
         using namespace redadar;
-        const QString file = QDir::temp().filePath("redadar-bench-book.fln");
+        QString file = QDir::temp().filePath("redadar-bench-book.fln");
         // The book is always made the same way: one made by an earlier run serves.
         if (QFile(file).size() > 40'000'000)
             return file;

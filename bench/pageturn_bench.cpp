@@ -35,7 +35,7 @@ constexpr std::size_t kRunCharacters = 10000;
 const QString& tallBook()
 {
     static const QString path = [] {
-        const QString file =
+        QString file =
             QDir::temp().filePath(QStringLiteral("redadar-bench-tall-%1.fln").arg(getpid()));
         docstore store;
         sethead(store, {u"いちばん高いページ", u"開発チーム", u" 1", u"1", u"2026/12/20"});

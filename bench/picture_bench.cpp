@@ -95,6 +95,7 @@ void setDrawings(benchmark::State& state, const Drawing& page)
 std::vector<std::u16string> names(int count, const char16_t* stem, bool distinct)
 {
     std::vector<std::u16string> out;
+    out.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i)
         out.push_back(stem + QString::number(distinct ? i : 0).toStdU16String()
                       + (stem[0] == u'b' ? u".png" : u".bmp"));

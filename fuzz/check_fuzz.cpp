@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int count = segmentCount(store.doclen);
 
     std::vector<fln::SegmentKind> kinds;
+    kinds.reserve(tags.size());
     for (const bool tag : tags)
         kinds.push_back(tag ? fln::SegmentKind::Tag : fln::SegmentKind::Text);
     for (const bool known : {true, false}) {

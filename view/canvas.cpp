@@ -367,7 +367,7 @@ const QStaticText& PageCanvas::Impl::shapedLine(std::uint64_t key, const DrawOp&
         text.setTextFormat(Qt::PlainText);
         text.setPerformanceHint(QStaticText::AggressiveCaching);
         text.prepare(QTransform::fromScale(ratio, ratio), font);
-        found = shaped.emplace(key, ShapedLine{std::move(text), 0}).first;
+        found = shaped.emplace(key, ShapedLine{text, 0}).first;
     }
     found->second.used = paints;
     return found->second.text;

@@ -89,7 +89,7 @@ std::optional<QString> PictureFinder::entry(const QString& folder, const QString
             if (kept.isEmpty() || e < kept)
                 kept = e;
         }
-        listed = folded_.insert(folder, std::move(byFolded));
+        listed = folded_.insert(folder, byFolded);
     }
     const auto found = listed->find(name.toCaseFolded());
     if (found == listed->end())

@@ -72,7 +72,7 @@ protected:
     // wide holds K = 405 / 8 - 1 = 49 bytes, a line of 1-byte characters K - 2).
     QString writeBook()
     {
-        const QString path = tempPath(QStringLiteral("read.fln"));
+        QString path = tempPath(QStringLiteral("read.fln"));
         writeBytes(path,
                    bookBytes({"<Redadar Document 1.0>",
                               "<head>",

@@ -110,7 +110,7 @@ TEST(CommonDialog, WithoutAnAnswererAPersonEndsTheDialog)
     touch(book);
     CommonDialog control;
 
-    auto endDialog = [](std::function<void(QFileDialog&)> end) {
+    auto endDialog = [](const std::function<void(QFileDialog&)>& end) {
         QTimer::singleShot(0, [end] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);

@@ -32,7 +32,7 @@ protected:
         bytes += text + "\r\n";
         bytes += bookBytes({"</font>", "</page 1>", "<page 2>",
                             "<img src=\"none.bmp\" height=\"400000\" width=\"1\">", "</page 2>"});
-        const QString path = tempPath(QStringLiteral("tall.fln"));
+        QString path = tempPath(QStringLiteral("tall.fln"));
         writeBytes(path, bytes);
         return path;
     }

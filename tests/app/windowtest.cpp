@@ -90,7 +90,7 @@ void WindowTest::openBook(const QString& path)
 
 QString WindowTest::copyToTemp(const QString& path, const QString& name)
 {
-    const QString target = temp.filePath(name);
+    QString target = temp.filePath(name);
     QFile::remove(target);
     EXPECT_TRUE(QFile::copy(path, target)) << path.toStdString();
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);

@@ -48,7 +48,7 @@ protected:
     PageCanvas canvas;
     const QImage garden = patternPicture(40, 30, 1);
 
-    void show(std::vector<TestOp> ops, std::int64_t innerHeight = 600, int innerWidth = 401)
+    void show(const std::vector<TestOp>& ops, std::int64_t innerHeight = 600, int innerWidth = 401)
     {
         canvas.setDrawing(drawingOf(ops, innerHeight, innerWidth), folder.docdir());
     }

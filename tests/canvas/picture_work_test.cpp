@@ -59,7 +59,7 @@ protected:
         std::vector<TestOp> ops;
         for (std::size_t i = 0; i < names.size(); ++i)
             ops.push_back(imageOp(0, double(i) * 10, 8, 8, names[i]));
-        return drawingOf(std::move(ops), std::int64_t(names.size()) * 10 + 10);
+        return drawingOf(ops, std::int64_t(names.size()) * 10 + 10);
     }
 };
 
@@ -74,7 +74,7 @@ TEST_F(LargeFolder, ThousandsOfMissingNamesListEachFolderOnce)
         names.push_back(u"SUB\\missing" + n + u".bmp");
         names.push_back(u"FILE" + n + u".TXT");  // found ignoring case
     }
-    names.push_back(u"here.bmp");
+    names.emplace_back(u"here.bmp");
 
     PictureFinder finder(docdir);
     int found = 0;
@@ -135,10 +135,11 @@ TEST(PageCanvasPictures, ThreeHundredPictureBombsDecodeNoMoreThanTheBudget)
     for (int i = 0; i < 300; ++i) {
         const QString name = QStringLiteral("bomb%1.png").arg(i);
         writeFile(dir.filePath(name), png);
-        ops.push_back(imageOp(i % 40 * 10, i / 40 * 10, 10, 10, name.toStdU16String()));
+        const int column = i % 40, row = i / 40;
+        ops.push_back(imageOp(column * 10, row * 10, 10, 10, name.toStdU16String()));
     }
     PageCanvas canvas;
-    canvas.setDrawing(drawingOf(std::move(ops), 255), dir.path() + '/');
+    canvas.setDrawing(drawingOf(ops, 255), dir.path() + '/');
 
     const qint64 one = qint64(4000) * 4000 * 4;
     EXPECT_EQ(canvas.pictureWork().decodedBytes, kDrawingBudget / one * one);

@@ -30,9 +30,9 @@ protected:
     PictureFolder folder;
     PageCanvas canvas;
 
-    void show(std::vector<TestOp> ops, std::int64_t innerHeight = 600, int innerWidth = 401)
+    void show(const std::vector<TestOp>& ops, std::int64_t innerHeight = 600, int innerWidth = 401)
     {
-        canvas.setDrawing(drawingOf(std::move(ops), innerHeight, innerWidth), folder.docdir());
+        canvas.setDrawing(drawingOf(ops, innerHeight, innerWidth), folder.docdir());
     }
 };
 

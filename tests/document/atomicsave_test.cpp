@@ -448,7 +448,7 @@ TEST(AtomicSave, AKillAtTheRenameLeavesTheBookAndOneHiddenRecognisableTemporary)
 
         const QStringList left = entries(dir.path());
         ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
-        const QString leftover = left.front();
+        const QString& leftover = left.front();
         EXPECT_TRUE(leftover.startsWith(".book.fln.redadar-save-")) << leftover.toStdString();
         EXPECT_EQ(QString::fromStdString(temporaryPrefix(path.toStdString())),
                   dir.filePath(".book.fln.redadar-save-"));

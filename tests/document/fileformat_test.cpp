@@ -35,7 +35,7 @@ const std::u16string kHead =
     u"<Redadar Document "
     u"1.0><head><title=\"T\"><wrote\"W\"><HMpages=\"2\"><HMindex=\"3\"><DATE=\"D\">";
 
-docstore storeOf(std::vector<std::u16string> segments)
+docstore storeOf(const std::vector<std::u16string>& segments)
 {
     docstore s;
     int k = 1;

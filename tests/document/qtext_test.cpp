@@ -16,16 +16,12 @@ namespace {
 TEST(QText, CopiesEveryUnitOfTheStoresText)
 {
     const std::u16string texts[] = {
-        u"\uFEFF"
-        u"題名",  // a byte order mark first
-        u"\uFFFE"
-        u"ab",       // its swapped form first
-        u"a\uFEFF",  // one later on
-        u"a\xDC80\xDCFF"
-        u"b",       // the escapes of undecodable bytes
-        u"\xD800",  // a lone high surrogate
-        u"x\xDBFF\xD800"
-        u"y",                        // two high surrogates in a row
+        u"\uFEFF題名",               // a byte order mark first
+        u"\uFFFEab",                 // its swapped form first
+        u"a\uFEFF",                  // one later on
+        u"a\xDC80\xDCFFz",           // the escapes of undecodable bytes
+        u"\xD800",                   // a lone high surrogate
+        u"x\xDBFF\xD800y",           // two high surrogates in a row
         std::u16string(u"a\0b", 3),  // an embedded NUL
         u"",
     };

@@ -45,6 +45,7 @@ TEST(Workers, PassesFromSeveralThreadsAtOnceEachRunWhole)
 {
     // One has the kept threads, the others start their own; none waits on another.
     std::vector<std::jthread> callers;
+    callers.reserve(4);
     for (int c = 0; c < 4; ++c)
         callers.emplace_back([] {
             for (int round = 0; round < 50; ++round)

@@ -21,7 +21,7 @@ namespace {
 std::vector<std::string> problemsOf(const FlnRun& run)
 {
     std::vector<std::string> lines;
-    for (const QJsonValue& p : run.json()["problems"].toArray()) {
+    for (const QJsonValue p : run.json()["problems"].toArray()) {
         const QJsonValue where = p["where"];
         const QString place = where.isString() ? where.toString() : QString::number(where.toInt());
         lines.push_back((place + ": " + p["what"].toString()).toStdString());

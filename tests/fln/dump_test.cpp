@@ -129,7 +129,7 @@ TEST(FlnLayout, SamplePicturesAreFound)
     const QJsonArray ops =
         jsonOf({"layout", samplePath("sample.fln"), "--page", "4"})["ops"].toArray();
     int pictures = 0;
-    for (const QJsonValue& op : ops) {
+    for (const QJsonValue op : ops) {
         if (op["op"] != "image")
             continue;
         ++pictures;

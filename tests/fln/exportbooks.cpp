@@ -56,7 +56,7 @@ QByteArray bookFile(const std::vector<QByteArray>& segments)
 
 QString writeFile(const QDir& dir, const QString& name, const QByteArray& bytes)
 {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())

@@ -35,7 +35,7 @@ class FlnRender : public ::testing::Test {
 protected:
     QTemporaryDir dir;
 
-    QImage render(const QString& book, QStringList options)
+    QImage render(const QString& book, const QStringList& options)
     {
         const QString out = dir.filePath("band.png");
         QFile::remove(out);

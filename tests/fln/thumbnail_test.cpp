@@ -42,7 +42,7 @@ class FlnThumbnail : public ::testing::Test {
 protected:
     QTemporaryDir dir;
 
-    QImage band(QStringList options)
+    QImage band(const QStringList& options)
     {
         const QString out = dir.filePath("band.png");
         QFile::remove(out);

@@ -62,7 +62,7 @@ TEST(FlnUsage, EveryCallTheUsageShowsRuns)
 
     for (const QString& line : lines) {
         const QStringList words = line.split(' ');
-        const QString name = words.at(1);
+        const QString& name = words.at(1);
         SCOPED_TRACE(line.toStdString());
 
         const FlnRun own = runFln({name, "--help"});

@@ -26,7 +26,7 @@ TEST(PageScan, CountsAndFindsAcrossBlocksAndParts)
     // Large enough for eight parts. Matches sit on and around every place where a split
     // into two to eight parts or a block edge falls; runs start and end there too.
     const std::u16string needle = u"img src";
-    std::u16string page(18'000'000, u'a');
+    std::u16string page(18'000'000, u'a');  // NOLINT(bugprone-string-constructor): that large
     std::mt19937 random(5);
     for (char16_t& c : page)
         if (random() % 3 == 0)
