@@ -12,7 +12,10 @@ set -euo pipefail
 source=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-jobs=$(nproc)
+# Half the cores, at most eight: the rest of the suite runs beside this build.
+jobs=$(( $(nproc) / 2 ))
+[ "$jobs" -ge 1 ] || jobs=1
+[ "$jobs" -le 8 ] || jobs=8
 fail() { echo "packager build: $*"; exit 1; }
 
 build=$work/plain
