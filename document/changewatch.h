@@ -9,6 +9,9 @@ namespace redadar {
 // its size and modification time, so comparing those alone cannot tell. Where the
 // system cannot watch (no inotify, its limits reached), changed() is always false and
 // the caller's own checks are all there is.
+//
+// Every watch is a mark on one inotify instance kept for the process: closing an
+// instance waits in the kernel for several milliseconds, removing a mark does not.
 class ChangeWatch {
 public:
     explicit ChangeWatch(int fd);
@@ -20,7 +23,7 @@ public:
     bool changed();
 
 private:
-    int inotify_ = -1;
+    int mark_ = -1;  // the instance's watch descriptor; -1 where none
     bool changed_ = false;
 };
 

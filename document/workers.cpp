@@ -1,123 +1,221 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+//
+// The pool's threads wait on one condition for seats: a Helpers offers some, each thread
+// that finds one runs the task and comes back for more. One lock guards the list of
+// offers, the seats and tasks running of each, the threads and the count of those not
+// inside a task; a thread is started only where that count is short of the seats on offer.
 #include "workers.h"
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
-#include <thread>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace redadar {
 
+struct WorkerPool::State {
+    StartThread start;
+    mutable std::mutex lock;
+    std::condition_variable wake;   // for the threads: a seat is offered, or the end
+    std::condition_variable quiet;  // for the callers: a task has returned
+    std::vector<Helpers*> offers;   // those with seats left, oldest first
+    std::vector<std::thread> threads;
+    int idle = 0;  // threads not inside a task
+    bool ending = false;
+    pid_t owner = ::getpid();
+};
+
 namespace {
 
-// Takes parts until none is left.
-void takeParts(std::atomic<int>& next, int parts, const std::function<void(int)>& part)
+std::thread startStdThread(std::function<void()> run)
 {
-    for (int p; (p = next.fetch_add(1, std::memory_order_relaxed)) < parts;)
-        part(p);
+    return std::thread(std::move(run));
 }
-
-// Threads kept for the life of the process: a page's layout asks for them on every turn
-// onto a large page, and starting them afresh costs about a tenth of such a pass. One
-// pass at a time; they are never stopped, and a process that forks loses them, which
-// costs only speed since the caller takes every part no other thread took.
-class Pool {
-public:
-    static Pool& instance()
-    {
-        static Pool* pool = new Pool;  // never destroyed: its threads may outlive main
-        return *pool;
-    }
-
-    // False, doing nothing, where another pass has the pool.
-    bool run(int threads, int parts, const std::function<void(int)>& part)
-    {
-        const std::unique_lock<std::mutex> pass(passing_, std::try_to_lock);
-        if (!pass.owns_lock())
-            return false;
-        {
-            const std::lock_guard<std::mutex> guard(lock_);
-            for (; started_ < threads - 1; ++started_)
-                std::thread([this] { serve(); }).detach();
-            part_ = &part;
-            parts_ = parts;
-            seats_ = threads - 1;
-            next_.store(0, std::memory_order_relaxed);
-            ++generation_;
-        }
-        wake_.notify_all();
-        takeParts(next_, parts, part);
-        std::unique_lock<std::mutex> guard(lock_);
-        // Once no helper is inside the pass, every part it took is done.
-        quiet_.wait(guard, [this] { return working_ == 0; });
-        seats_ = 0;
-        part_ = nullptr;
-        return true;
-    }
-
-private:
-    void serve()
-    {
-        std::uint64_t seen = 0;
-        std::unique_lock<std::mutex> guard(lock_);
-        for (;;) {
-            wake_.wait(guard, [&] { return generation_ != seen; });
-            seen = generation_;
-            if (seats_ == 0)
-                continue;
-            --seats_;
-            ++working_;
-            const std::function<void(int)>& part = *part_;
-            const int parts = parts_;
-            guard.unlock();
-            takeParts(next_, parts, part);
-            guard.lock();
-            if (--working_ == 0)
-                quiet_.notify_all();
-        }
-    }
-
-    std::mutex passing_;  // held through a pass
-    std::mutex lock_;     // guards what follows
-    std::condition_variable wake_;
-    std::condition_variable quiet_;
-    std::uint64_t generation_ = 0;
-    const std::function<void(int)>* part_ = nullptr;
-    int parts_ = 0;
-    int seats_ = 0;    // helpers that may still join the pass
-    int working_ = 0;  // helpers inside it
-    int started_ = 0;
-    std::atomic<int> next_{0};
-};
 
 }  // namespace
 
-int workersFor(std::size_t units, std::size_t unitsEach)
+WorkerPool::WorkerPool(StartThread start)
+    : state_(std::make_unique<State>())
 {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t wanted = unitsEach == 0 ? 1 : units / unitsEach;
-    return static_cast<int>(std::clamp<std::size_t>(wanted, 1, std::min<std::size_t>(cores, 8)));
+    state_->start = start ? std::move(start) : StartThread(startStdThread);
+    state_->threads.reserve(kMaxWorkers - 1);
 }
 
-void runParts(int threads, int parts, const std::function<void(int)>& part)
+WorkerPool::~WorkerPool()
 {
-    threads = std::min(threads, parts);
+    endThreads();
+}
+
+WorkerPool& WorkerPool::shared()
+{
+    static WorkerPool pool;
+    return pool;
+}
+
+int WorkerPool::threads() const
+{
+    const std::lock_guard<std::mutex> guard(state_->lock);
+    return static_cast<int>(state_->threads.size());
+}
+
+void WorkerPool::restart(StartThread start)
+{
+    endThreads();
+    const std::lock_guard<std::mutex> guard(state_->lock);
+    state_->start = start ? std::move(start) : StartThread(startStdThread);
+}
+
+void WorkerPool::endThreads()
+{
+    State& s = *state_;
+    std::vector<std::thread> threads;
+    {
+        const std::lock_guard<std::mutex> guard(s.lock);
+        s.ending = true;
+        threads.swap(s.threads);
+        s.idle = 0;
+    }
+    s.wake.notify_all();
+    // A forked child has the parent's thread handles but none of its threads.
+    const bool forked = ::getpid() != s.owner;
+    for (std::thread& t : threads) {
+        if (forked)
+            t.detach();
+        else
+            t.join();
+    }
+    const std::lock_guard<std::mutex> guard(s.lock);
+    s.ending = false;
+    s.threads.reserve(kMaxWorkers - 1);
+}
+
+void WorkerPool::serve()
+{
+    State& s = *state_;
+    std::unique_lock<std::mutex> guard(s.lock);
+    for (;;) {
+        s.wake.wait(guard, [&] { return s.ending || !s.offers.empty(); });
+        if (s.ending)
+            return;
+        Helpers* h = s.offers.front();
+        if (--h->seats_ == 0)
+            s.offers.erase(s.offers.begin());
+        ++h->running_;
+        --s.idle;
+        guard.unlock();
+        h->task_();
+        guard.lock();
+        ++s.idle;
+        if (--h->running_ == 0)
+            s.quiet.notify_all();
+    }
+}
+
+WorkerPool::Helpers::Helpers(WorkerPool& pool, int count, std::function<void()> task)
+    : pool_(pool)
+    , task_(std::move(task))
+    , seats_(std::max(0, count))
+{
+    if (seats_ == 0)
+        return;
+    State& s = *pool.state_;
+    {
+        const std::lock_guard<std::mutex> guard(s.lock);
+        if (::getpid() != s.owner) {
+            // A forked child has the parent's thread handles but none of its threads.
+            for (std::thread& t : s.threads)
+                t.detach();
+            s.threads.clear();
+            s.offers.clear();
+            s.idle = 0;
+            s.owner = ::getpid();
+        }
+        s.offers.push_back(this);
+        int offered = 0;
+        for (const Helpers* h : s.offers)
+            offered += h->seats_;
+        while (s.idle < offered && s.threads.size() < std::size_t(kMaxWorkers - 1)) {
+            try {
+                s.threads.push_back(s.start([&pool] { pool.serve(); }));
+            } catch (const std::exception&) {
+                // No thread to be had (std::system_error, or no memory for one): the
+                // seats stay for the threads there are, or are withdrawn by wait().
+                break;
+            }
+            ++s.idle;
+        }
+    }
+    s.wake.notify_all();
+}
+
+WorkerPool::Helpers::~Helpers()
+{
+    wait();
+}
+
+void WorkerPool::Helpers::wait()
+{
+    if (waited_)
+        return;
+    State& s = *pool_.state_;
+    std::unique_lock<std::mutex> guard(s.lock);
+    if (seats_ > 0) {
+        seats_ = 0;
+        s.offers.erase(std::find(s.offers.begin(), s.offers.end(), this));
+    }
+    s.quiet.wait(guard, [&] { return running_ == 0; });
+    waited_ = true;
+}
+
+void WorkerPool::runParts(int threads, int parts, const std::function<void(int)>& part)
+{
+    threads = std::min({threads, parts, kMaxWorkers});
     if (threads <= 1) {
         for (int p = 0; p < parts; ++p)
             part(p);
         return;
     }
-    if (Pool::instance().run(threads, parts, part))
-        return;
-    // Another pass has the pool: threads of this pass's own.
     std::atomic<int> next{0};
-    std::vector<std::jthread> helpers;
-    for (int t = 1; t < threads; ++t)
-        helpers.emplace_back([&] { takeParts(next, parts, part); });
-    takeParts(next, parts, part);
+    std::mutex failing;
+    std::exception_ptr failure;
+    // Takes parts until none is left; a part that throws ends the taking, and the first
+    // exception is the pass's.
+    auto take = [&] {
+        try {
+            for (int p; (p = next.fetch_add(1, std::memory_order_relaxed)) < parts;)
+                part(p);
+        } catch (...) {
+            next.store(parts, std::memory_order_relaxed);
+            const std::lock_guard<std::mutex> guard(failing);
+            if (!failure)
+                failure = std::current_exception();
+        }
+    };
+    {
+        Helpers helpers(*this, threads - 1, take);
+        take();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+int workersFor(std::size_t units, std::size_t unitsEach)
+{
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t wanted = unitsEach == 0 ? 1 : units / unitsEach;
+    return static_cast<int>(
+        std::clamp<std::size_t>(wanted, 1, std::min<std::size_t>(cores, kMaxWorkers)));
+}
+
+void runParts(int threads, int parts, const std::function<void(int)>& part)
+{
+    WorkerPool::shared().runParts(threads, parts, part);
 }
 
 }  // namespace redadar

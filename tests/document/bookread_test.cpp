@@ -10,8 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -23,6 +26,7 @@
 #include "document/bookread.h"
 #include "document/fileformat.h"
 #include "document/sjis.h"
+#include "document/workers.h"
 #include "progresscheck.h"
 #include "tests/support/referencereader.h"
 
@@ -413,7 +417,9 @@ TEST(BookRead, ABookChangedByAnotherProcessAtAnyMomentNeverKillsTheReader)
     ASSERT_FALSE(before.refusal);
     ASSERT_FALSE(after.refusal);
 
-    // The reads run in a child, so that a signal shows as the child's end.
+    // The reads run in a child, so that a signal shows as the child's end; forked while
+    // the pool keeps no thread, as a sanitizer that follows threads requires.
+    WorkerPool::shared().restart({});
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -461,4 +467,80 @@ TEST(BookRead, ABookChangedByAnotherProcessAtAnyMomentNeverKillsTheReader)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_FALSE(WIFSIGNALED(status)) << "signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the first wrong round, counted from 1";
+}
+
+// The scan ends in the middle (here the loading window's report throws): the decoding
+// threads stop and are waited for, the store is kept, and the reader is as good as new.
+TEST(BookRead, AScanThatFailsHalfwayEndsCleanlyOnOneThreadAndOnEight)
+{
+    TempDir dir;
+    const std::string path = dir.file("book.fln");
+    const std::string bytes = generatedBook(6'000'000, 11);
+    writeFile(path, bytes);
+    const auto size = static_cast<std::int64_t>(bytes.size());
+    const Reference expected = readByReference(bytes);
+    ASSERT_FALSE(expected.refusal);
+    docstore filled;
+    ASSERT_FALSE(loadBook(path, filled, {}, nullptr, 1));
+    filled.docdir = u"/somewhere/";
+    for (int threads : {1, 8}) {
+        for (double moment : {0.0, 0.4, 0.95}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, at " + std::to_string(moment));
+            auto failAt = [&](auto fail) {
+                return [&, fail](std::int64_t p, std::int64_t) {
+                    if (p >= moment * double(size))
+                        fail();
+                };
+            };
+            docstore store = filled;
+            const auto refusal = loadBook(
+                path, store, failAt([] { throw std::bad_alloc(); }), nullptr, threads);
+            ASSERT_TRUE(refusal.has_value());
+            EXPECT_EQ(*refusal, "メモリが足りません");
+            expectSameBook(store, filled);
+            EXPECT_EQ(store.docdir, filled.docdir);
+            // Any other failure is the caller's, and leaves the store as it was too.
+            EXPECT_THROW(loadBook(path, store,
+                                  failAt([] { throw std::runtime_error("window gone"); }),
+                                  nullptr, threads),
+                         std::runtime_error);
+            expectSameBook(store, filled);
+            docstore again;
+            ASSERT_FALSE(loadBook(path, again, {}, nullptr, threads));
+            expectSameBook(again, expected.store);
+        }
+    }
+}
+
+// Threads refused as a system out of them refuses: the caller decodes what the helpers
+// it could not have would have, and the book read is the same.
+TEST(BookRead, HelpersThatCannotBeStartedLeaveTheSameBookReadOnFewerThreads)
+{
+    TempDir dir;
+    const std::string path = dir.file("book.fln");
+    const std::string bytes = generatedBook(5'000'000, 12);
+    writeFile(path, bytes);
+    const Reference expected = readByReference(bytes);
+    ASSERT_FALSE(expected.refusal);
+    for (const int allowed : {0, 1, 3}) {
+        SCOPED_TRACE(allowed);
+        std::atomic<int> asked{0};
+        WorkerPool::shared().restart([&asked, allowed](std::function<void()> run) {
+            if (asked.fetch_add(1) >= allowed)
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(run));
+        });
+        for (int round = 0; round < 3; ++round) {
+            docstore store;
+            std::vector<bool> tags;
+            const auto refusal = loadBook(path, store, {}, &tags, 8);
+            ASSERT_FALSE(refusal) << *refusal;
+            expectSameBook(store, expected.store);
+            EXPECT_EQ(tags, expected.tags);
+        }
+        EXPECT_GT(asked.load(), allowed);
+        EXPECT_EQ(WorkerPool::shared().threads(), allowed);
+    }
+    WorkerPool::shared().restart({});
 }

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <dirent.h>
 #include <mutex>
 #include <set>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -15,19 +19,42 @@ namespace {
 
 // One pass: every part run exactly once, on at most the threads asked for, the caller's
 // among them, and all of it done when runParts returns.
-void checkPass(int threads, int parts)
+std::set<std::thread::id> checkPass(int threads, int parts, WorkerPool& pool = WorkerPool::shared())
 {
     std::vector<std::atomic<int>> runs(static_cast<std::size_t>(parts));
     std::mutex lock;
     std::set<std::thread::id> seen;
-    runParts(threads, parts, [&](int p) {
+    pool.runParts(threads, parts, [&](int p) {
         runs[static_cast<std::size_t>(p)].fetch_add(1);
         const std::lock_guard<std::mutex> guard(lock);
         seen.insert(std::this_thread::get_id());
     });
     for (int p = 0; p < parts; ++p)
-        ASSERT_EQ(runs[static_cast<std::size_t>(p)].load(), 1) << "part " << p;
+        EXPECT_EQ(runs[static_cast<std::size_t>(p)].load(), 1) << "part " << p;
     EXPECT_LE(seen.size(), static_cast<std::size_t>(std::max(1, threads)));
+    return seen;
+}
+
+// The threads of this process now.
+int processThreads()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (const dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
+
+// Starts up to allowed threads, then fails as a system out of threads does.
+WorkerPool::StartThread startingAtMost(int allowed, std::atomic<int>& asked)
+{
+    return [allowed, &asked](std::function<void()> run) {
+        if (asked.fetch_add(1) >= allowed)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(run));
+    };
 }
 
 TEST(Workers, EveryPartRunsOnceOnAtMostTheThreadsAskedFor)
@@ -43,7 +70,7 @@ TEST(Workers, EveryPartRunsOnceOnAtMostTheThreadsAskedFor)
 
 TEST(Workers, PassesFromSeveralThreadsAtOnceEachRunWhole)
 {
-    // One has the kept threads, the others start their own; none waits on another.
+    // They share the kept threads; none waits on another.
     std::vector<std::jthread> callers;
     callers.reserve(4);
     for (int c = 0; c < 4; ++c)
@@ -51,6 +78,87 @@ TEST(Workers, PassesFromSeveralThreadsAtOnceEachRunWhole)
             for (int round = 0; round < 50; ++round)
                 checkPass(4, 64);
         });
+}
+
+TEST(Workers, ThreadsAreKeptBetweenPassesAndEndWithTheirPool)
+{
+    const int before = processThreads();
+    {
+        WorkerPool pool;
+        for (int round = 0; round < 20; ++round)
+            checkPass(8, 64, pool);
+        // Never more than the cap, however many passes asked.
+        EXPECT_GE(pool.threads(), 1);
+        EXPECT_LE(pool.threads(), kMaxWorkers - 1);
+        EXPECT_EQ(processThreads(), before + pool.threads());
+    }
+    EXPECT_EQ(processThreads(), before);
+}
+
+TEST(Workers, WhereThreadsCannotBeStartedThePassRunsOnFewer)
+{
+    const auto caller = std::this_thread::get_id();
+    for (const int allowed : {0, 1, 2}) {
+        SCOPED_TRACE(allowed);
+        std::atomic<int> asked{0};
+        WorkerPool pool(startingAtMost(allowed, asked));
+        for (int round = 0; round < 5; ++round) {
+            const std::set<std::thread::id> seen = checkPass(8, 200, pool);
+            EXPECT_LE(seen.size(), std::size_t(allowed + 1));
+        }
+        EXPECT_EQ(pool.threads(), allowed);
+        EXPECT_GT(asked.load(), allowed);
+        if (allowed == 0) {
+            EXPECT_EQ(checkPass(8, 3, pool), std::set<std::thread::id>{caller});
+        }
+    }
+}
+
+TEST(Workers, HelpersNoThreadTookAreWithdrawn)
+{
+    // No thread to be had: the task never runs, and waiting for it does not hang.
+    std::atomic<int> asked{0};
+    WorkerPool pool(startingAtMost(0, asked));
+    std::atomic<int> ran{0};
+    {
+        WorkerPool::Helpers helpers(pool, 7, [&] { ran.fetch_add(1); });
+        helpers.wait();
+    }
+    EXPECT_EQ(ran.load(), 0);
+    // Lent threads run the task once each, beside the caller, and every one begun has
+    // returned once the helpers are waited for.
+    WorkerPool lending;
+    std::atomic<int> begun{0};
+    std::atomic<int> ended{0};
+    std::atomic<bool> go{false};
+    {
+        WorkerPool::Helpers helpers(lending, 3, [&] {
+            begun.fetch_add(1);
+            go.wait(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ended.fetch_add(1);
+        });
+        while (begun.load() == 0)
+            std::this_thread::yield();
+        go = true;
+        go.notify_all();
+    }
+    EXPECT_EQ(ended.load(), begun.load());
+    EXPECT_LE(begun.load(), 3);
+}
+
+TEST(Workers, APartThatThrowsReachesTheCallerAndThePoolGoesOn)
+{
+    WorkerPool pool;
+    for (const int failing : {0, 5, 63}) {
+        EXPECT_THROW(pool.runParts(8, 64,
+                                   [&](int p) {
+                                       if (p == failing)
+                                           throw std::runtime_error("part");
+                                   }),
+                     std::runtime_error);
+        checkPass(8, 64, pool);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "workers.h"
+
+namespace redadar {
+
+enum class ChunkError { None, Changed, Failed, NoMemory };
+
+// One chunk of a book file, decoded.
+struct Chunk {
+    std::int64_t byteFrom = 0;  // the bytes decoded: [byteFrom, byteTo)
+    std::int64_t byteTo = 0;
+    std::size_t at = 0;                 // first unit of its characters in the text without brackets
+    std::size_t chars = 0;              // its characters, brackets left out
+    std::vector<std::uint32_t> angles;  // as sjis::decodeJoinedMarked lists them
+    ChunkError error = ChunkError::None;
+    int errorNumber = 0;  // for Failed, the errno of the read
+    std::atomic<bool> done{false};
+};
+
+class ChunkDecoder;
+
+// Reads a book file in chunks and decodes them, joined and without their angle brackets,
+// into one text, on the calling thread and helpers from the worker pool, while the
+// caller takes the chunks one by one in file order. The text then holds every chunk
+// decoded, each at its place, once finish() has returned.
+class ChunkPipeline {
+public:
+    static constexpr std::int64_t kChunkBytes = std::int64_t(1) << 17;
+
+    // fd is read with pread, size bytes of it; text has room for size units. threads is
+    // how many may decode, the caller's among them (0: the machine's cores), at most
+    // kMaxWorkers and one per chunk.
+    ChunkPipeline(int fd, std::int64_t size, char16_t* text, int threads);
+    // Stops, wakes and waits for the helpers, on every path.
+    ~ChunkPipeline();
+    ChunkPipeline(const ChunkPipeline&) = delete;
+    ChunkPipeline& operator=(const ChunkPipeline&) = delete;
+
+    std::int64_t count() const { return count_; }
+
+    // Chunk k, decoded, after the caller is done with every chunk before it: the calling
+    // thread decodes and places chunks while it waits. Its angles are the caller's to
+    // take; the rest is read only.
+    Chunk& next(std::int64_t k);
+
+    // No further chunk is wanted: the chunks decoded are placed and the helpers have
+    // returned.
+    void finish();
+
+private:
+    std::optional<std::int64_t> claim(bool wait);
+    void decode(ChunkDecoder& decoder, std::int64_t k);
+    bool work(ChunkDecoder& decoder);
+    template <class Done>
+    void workUntil(ChunkDecoder& decoder, Done done);
+    void help();
+    void signal();
+    void stop();
+
+    int fd_;
+    std::int64_t size_;
+    char16_t* text_;
+    std::int64_t count_;
+    int threads_;
+    bool alone_;          // the caller decodes alone, in order, straight into the text
+    std::int64_t ahead_;  // how many chunks decoding may run ahead of the caller
+    std::unique_ptr<Chunk[]> chunks_;
+
+    std::atomic<std::int64_t> nextChunk_{0};  // the next chunk to claim
+    std::atomic<std::int64_t> taken_{0};      // chunks the caller is done with
+    std::atomic<bool> stopping_{false};       // no chunk is to be claimed any more
+    std::atomic<bool> abandoned_{false};      // nor a held one placed
+    std::atomic<std::uint32_t> events_{0};    // chunks decoded or placed, to wait on
+    std::atomic<std::int64_t> known_{0};      // chunks [0, known_) have their places
+
+    std::mutex placing_;         // guards knownUnits_ and the places (Chunk::at) it gives
+    std::size_t knownUnits_ = 0;  // units before chunk known_
+
+    std::unique_ptr<ChunkDecoder> own_;
+    std::optional<WorkerPool::Helpers> helpers_;
+    bool finished_ = false;
+};
+
+}  // namespace redadar
