@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <new>
 #include <optional>
 
 #include <fcntl.h>
@@ -28,6 +27,7 @@
 #include "exacttext.h"
 #include "fileformat.h"
 #include "fileread.h"
+#include "shortage.h"
 #include "textregion.h"
 
 namespace redadar {
@@ -39,7 +39,6 @@ namespace {
 constexpr std::int64_t kMaxBookBytes = std::int64_t(1) << 30;
 
 const char* const kChanged = "読んでいる間にファイルが変わりました";
-const char* const kNoMemory = "メモリが足りません";
 
 std::string withDetail(const char* what, int error)
 {
@@ -233,7 +232,7 @@ std::optional<Refusal> readBookFile(const std::string& path, docstore& store,
 
     const TextRegion region(static_cast<std::size_t>(size) + kTextOffset);
     if (!region.data())
-        return Refusal(kNoMemory);
+        return Refusal(kShortageReason);
     char16_t* const joined = region.data() + kTextOffset;
     BracketScan scan(progress, size);
     bool reachedEnd = true;
@@ -259,7 +258,7 @@ std::optional<Refusal> readBookFile(const std::string& path, docstore& store,
                 refusal = withDetail("ファイルを読めません", chunk.errorNumber);
                 break;
             case ChunkError::NoMemory:
-                refusal = Refusal(kNoMemory);
+                refusal = Refusal(kShortageReason);
                 break;
             }
         }
@@ -307,11 +306,8 @@ std::optional<Refusal> readBookFile(const std::string& path, docstore& store,
 std::optional<Refusal> loadBook(const std::string& path, docstore& store,
                                 const ScanProgress& progress, std::vector<bool>* tags, int threads)
 {
-    try {
-        return readBookFile(path, store, progress, tags, threads);
-    } catch (const std::bad_alloc&) {
-        return Refusal(kNoMemory);
-    }
+    return refusingShortage([&] { return readBookFile(path, store, progress, tags, threads); },
+                            [] { return std::optional<Refusal>(kShortageReason); });
 }
 
 }  // namespace redadar
