@@ -15,6 +15,7 @@
 
 #include "app/accessiblenames.h"
 #include "app/formdesign.h"
+#include "app/notesedit.h"
 #include "app/picturestrip.h"
 #include "app/pictureview.h"
 #include "app/screenfit.h"
@@ -149,7 +150,7 @@ void Form1::createControls()
     });
     Picture1->setWheelTarget(VScroll1);
 
-    Text1 = new QPlainTextEdit(area_);
+    Text1 = new NotesEdit(area_);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setGeometry(dialogs::twipsRect(design::kText1));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

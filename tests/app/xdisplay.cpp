@@ -203,6 +203,13 @@ Window Display::activeWindow()
     return focus ? focus->focus : 0;
 }
 
+Window Display::selectionOwner(const char* selection)
+{
+    Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, atom(selection)), nullptr));
+    return reply ? reply->owner : Window{0};
+}
+
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);

@@ -73,6 +73,9 @@ public:
     // _NET_ACTIVE_WINDOW under a window manager, the input focus without one.
     Window activeWindow();
 
+    // The window that owns a selection such as PRIMARY; 0 when nobody does.
+    Window selectionOwner(const char* selection);
+
 private:
     std::uint32_t atom(const char* name);
     std::vector<Window> mappedRootChildren(bool overrideRedirect);
