@@ -16,6 +16,11 @@ int main(int argc, char* argv[])
     if (const auto exitCode = redadar::app::answerWithoutWindow(line))
         return *exitCode;
 
+    // With no session bus named, the D-Bus library would start a bus daemon of its own
+    // for the display, write its address into HOME and leave it running after the exit.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+
     // Qt sees only the program's name, so that no book name is taken for a Qt option.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
