@@ -21,7 +21,7 @@ public:
         char name[] = "/tmp/redadar-watch-XXXXXX";
         dir_ = mkdtemp(name) ? name : "";
     }
-    ~Files() { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+    ~Files() { EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0); }
     std::string make(const char* name) const
     {
         const std::string path = dir_ + "/" + name;
