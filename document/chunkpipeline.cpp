@@ -203,7 +203,7 @@ ChunkPipeline::ChunkPipeline(int fd, std::int64_t size, char16_t* text, int thre
         std::clamp<std::int64_t>(wanted, 1, std::min<std::int64_t>(kMaxWorkers, count_)));
     alone_ = threads_ == 1;
     ahead_ = std::max<std::int64_t>(2 * threads_ + 2, kAheadBytes / kChunkBytes);
-    chunks_.reset(new Chunk[static_cast<std::size_t>(count_)]);
+    chunks_ = std::make_unique<Chunk[]>(static_cast<std::size_t>(count_));
     own_ = std::make_unique<ChunkDecoder>(fd, size, text, alone_);
     if (!alone_)
         helpers_.emplace(WorkerPool::shared(), threads_ - 1, [this] { help(); });

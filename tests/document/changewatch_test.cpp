@@ -24,7 +24,7 @@ public:
     ~Files() { EXPECT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0); }
     std::string make(const char* name) const
     {
-        const std::string path = dir_ + "/" + name;
+        std::string path = dir_ + "/" + name;
         std::ofstream(path) << "<a>";
         return path;
     }
