@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "notesedit.h"
 
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QMouseEvent>
 
 namespace redadar::app {
 
@@ -16,6 +18,22 @@ void NotesEdit::insertFromMimeData(const QMimeData* source)
         return;
     insertPlainText(source->text());
     ensureCursorVisible();
+}
+
+void NotesEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    // While a selection is scrolled, the box's own timer sends moves with the left button
+    // held. Once the button is up (its release went elsewhere), such a move would start a
+    // drag of the selection that waits, pointer grabbed, for a release that came already.
+    const Qt::MouseButtons stale = event->buttons() & ~QGuiApplication::mouseButtons();
+    if (stale != Qt::NoButton) {
+        QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->scenePosition(),
+                            event->globalPosition(), Qt::LeftButton,
+                            event->buttons() & ~stale, event->modifiers());
+        QPlainTextEdit::mouseReleaseEvent(&release);
+        return;
+    }
+    QPlainTextEdit::mouseMoveEvent(event);
 }
 
 }  // namespace redadar::app
