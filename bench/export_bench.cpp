@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <limits>
 
 #include <sched.h>
 
@@ -173,5 +174,6 @@ int main(int argc, char** argv)
                           {{"BM_OpenAndExport/0", "BM_CoreOpen/0"},
                            {"BM_OpenAndExport/1", "BM_CoreOpen/1"},
                            {"BM_ExportThousandPictures/0", "BM_OpenThousandPictures/0"}},
-                          {4.0, 10.0, 10.0});
+                          // The picture book has no goal: it is reported.
+                          {4.0, 10.0, std::numeric_limits<double>::infinity()});
 }

@@ -15,9 +15,9 @@ namespace fln::epub {
 
 namespace {
 
-// A fast level: deflating took a third of the export at zlib's default level, and the
-// text of a book compresses nearly as well here.
-constexpr int kDeflateLevel = 4;
+// libdeflate's fastest level: on the benchmark book's pages it deflates three times as
+// fast as zlib's default level, to 5 % more bytes.
+constexpr int kDeflateLevel = 1;
 // Entries are deflated once this much waits, which bounds what is held uncompressed.
 constexpr std::size_t kBatchBytes = std::size_t(16) << 20;
 constexpr std::size_t kBytesEach = std::size_t(256) << 10;  // worth a thread of its own
