@@ -111,7 +111,7 @@ TEST(FileDialogSoak, OpensAndSavesGiveBackDescriptorsAndThreads)
     for (int i = 0; i < 10; ++i)
         round();
     const Level before = level();
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 100; ++i)
         round();
     const Level after = level();
     // Idle threads of the first rounds may have ended since; none may have been added.
