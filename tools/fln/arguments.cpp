@@ -45,7 +45,8 @@ const Option kOptions[] = {
          const auto n = wholeNumber(value, std::numeric_limits<std::int32_t>::min(),
                                     std::numeric_limits<std::int32_t>::max());
          if (!n)
-             return "--page needs a whole number, not \"" + value + "\"";
+             return QStringLiteral("--page needs a whole number, not \"") + value
+                 + QStringLiteral("\"");
          a.page = std::int32_t(*n);
          a.pageGiven = true;
          return std::nullopt;
@@ -56,7 +57,8 @@ const Option kOptions[] = {
          // The bound keeps the row number far inside 64 bits.
          const auto n = wholeNumber(value, 0, qint64(1) << 50);
          if (!n)
-             return "--scroll needs a step of 0 or more, not \"" + value + "\"";
+             return QStringLiteral("--scroll needs a step of 0 or more, not \"") + value
+                 + QStringLiteral("\"");
          a.scroll = *n;
          return std::nullopt;
      },
@@ -66,7 +68,8 @@ const Option kOptions[] = {
          bool ok = false;
          const double width = value.toDouble(&ok);
          if (!ok || !std::isfinite(width) || width < 0 || width > 1e9)
-             return "--view-width needs a width in window units, not \"" + value + "\"";
+             return QStringLiteral("--view-width needs a width in window units, not \"") + value
+                 + QStringLiteral("\"");
          a.measures.outerWidth = width;
          return std::nullopt;
      },
@@ -78,22 +81,23 @@ const Option kOptions[] = {
          const int w = match.hasMatch() ? match.captured(1).toInt() : 0;
          const int h = match.hasMatch() ? match.captured(2).toInt() : 0;
          if (w < 1 || h < 1 || w > kMaxViewSide || h > kMaxViewSide)
-             return "--view-inner needs WxH, each 1 to " + QString::number(kMaxViewSide)
-                 + " pixels, not \"" + value + "\"";
+             return QStringLiteral("--view-inner needs WxH, each 1 to ")
+                 + QString::number(kMaxViewSide) + QStringLiteral(" pixels, not \"") + value
+                 + QStringLiteral("\"");
          a.measures.innerWidth = w;
          a.measures.innerHeight = h;
          return std::nullopt;
      },
      [](const Arguments& a) {
-         return QString::number(a.measures.innerWidth) + 'x'
+         return QString::number(a.measures.innerWidth) + u'x'
              + QString::number(a.measures.innerHeight);
      }},
     {"--size", "N", "the longest side of the picture, in pixels",
      [](Arguments& a, const QString& value) -> Applied {
          const auto n = wholeNumber(value, 1, kMaxViewSide);
          if (!n)
-             return "--size needs 1 to " + QString::number(kMaxViewSide) + " pixels, not \""
-                 + value + "\"";
+             return QStringLiteral("--size needs 1 to ") + QString::number(kMaxViewSide)
+                 + QStringLiteral(" pixels, not \"") + value + QStringLiteral("\"");
          a.size = int(*n);
          return std::nullopt;
      },
@@ -112,8 +116,7 @@ const Option kOptions[] = {
          return std::nullopt;
      },
      nullptr},
-    {"--tag-styles", nullptr,
-     "keep the font tags' sizes and colours, within what stays readable",
+    {"--tag-styles", nullptr, "keep the font tags' sizes and colours, within what stays readable",
      [](Arguments& a, const QString&) -> Applied {
          a.tagStyles = true;
          return std::nullopt;
@@ -153,7 +156,7 @@ struct FileCount {
 
 FileCount fileCount(const Subcommand& s)
 {
-    const QStringList words = QString::fromUtf8(s.operands).split(' ', Qt::SkipEmptyParts);
+    const QStringList words = QString::fromUtf8(s.operands).split(u' ', Qt::SkipEmptyParts);
     return {words.size(), !words.isEmpty() && words.back().endsWith(QLatin1String("..."))};
 }
 
@@ -162,15 +165,16 @@ QString optionUsage(const OptionUse& use)
     const Option* o = findOption(QLatin1String(use.name));
     QString text = QLatin1String(use.name);
     if (o && o->value)
-        text += ' ' + QLatin1String(o->value);
-    return use.required ? text : '[' + text + ']';
+        text += u' ' + QLatin1String(o->value);
+    return use.required ? text : u'[' + text + u']';
 }
 
 QString usageLine(const Subcommand& s)
 {
-    QString line = "fln " + QLatin1String(s.name) + ' ' + QLatin1String(s.operands);
+    QString line =
+        QStringLiteral("fln ") + QLatin1String(s.name) + u' ' + QLatin1String(s.operands);
     for (const OptionUse& use : s.options)
-        line += ' ' + optionUsage(use);
+        line += u' ' + optionUsage(use);
     return line;
 }
 
@@ -184,14 +188,16 @@ QString usageText()
 {
     QString text = QStringLiteral("usage:\n");
     for (const Subcommand& s : subcommands())
-        text += "  " + usageLine(s) + "\n      " + QLatin1String(s.synopsis) + '\n';
+        text += QStringLiteral("  ") + usageLine(s) + QStringLiteral("\n      ")
+            + QLatin1String(s.synopsis) + u'\n';
     text += QLatin1String("  fln SUBCOMMAND --help\n  fln --version\n");
     QStringList defaults;
     const Arguments a;
     for (const Option& o : kOptions)
         if (o.byDefault)
-            defaults += QLatin1String(o.name) + ' ' + o.byDefault(a);
-    text += "Page 0 is the index.\nDefaults: " + defaults.join(QLatin1String(", ")) + ".\n";
+            defaults += QLatin1String(o.name) + u' ' + o.byDefault(a);
+    text += QStringLiteral("Page 0 is the index.\nDefaults: ") + defaults.join(QLatin1String(", "))
+        + QStringLiteral(".\n");
     return text + QLatin1String(kExitStatus);
 }
 
@@ -199,7 +205,8 @@ QString usageText(const Subcommand& s)
 {
     QString synopsis = QLatin1String(s.synopsis);
     synopsis[0] = synopsis[0].toUpper();
-    QString text = "usage: " + usageLine(s) + '\n' + synopsis + ".\n";
+    QString text =
+        QStringLiteral("usage: ") + usageLine(s) + u'\n' + synopsis + QStringLiteral(".\n");
     if (!s.options.empty())
         text += QLatin1String("options:\n");
     const Arguments defaults;
@@ -207,11 +214,11 @@ QString usageText(const Subcommand& s)
         const Option* o = findOption(QLatin1String(use.name));
         QString named = QLatin1String(use.name);
         if (o->value)
-            named += ' ' + QLatin1String(o->value);
-        text += "  " + named.leftJustified(18) + ' ' + QLatin1String(o->meaning);
+            named += u' ' + QLatin1String(o->value);
+        text += QStringLiteral("  ") + named.leftJustified(18) + u' ' + QLatin1String(o->meaning);
         if (o->byDefault)
-            text += " (default " + o->byDefault(defaults) + ')';
-        text += '\n';
+            text += QStringLiteral(" (default ") + o->byDefault(defaults) + u')';
+        text += u'\n';
     }
     return text + QLatin1String(kExitStatus);
 }
@@ -220,19 +227,20 @@ std::variant<Arguments, HelpWanted, VersionWanted, UsageError>
 parseArguments(const QStringList& args)
 {
     if (args.isEmpty())
-        return UsageError{"no subcommand"};
-    if (args[0] == "-h" || args[0] == "--help" || args[0] == "help") {
-        if (args.size() == 2 && args[0] == "help")
+        return UsageError{QStringLiteral("no subcommand")};
+    if (args[0] == QStringLiteral("-h") || args[0] == QStringLiteral("--help")
+        || args[0] == QStringLiteral("help")) {
+        if (args.size() == 2 && args[0] == QStringLiteral("help"))
             if (const Subcommand* s = findSubcommand(args[1]))
                 return HelpWanted{s};
         return HelpWanted{};
     }
-    if (args[0] == "--version" && args.size() == 1)
+    if (args[0] == QStringLiteral("--version") && args.size() == 1)
         return VersionWanted{};
 
     const Subcommand* shape = findSubcommand(args[0]);
     if (!shape)
-        return UsageError{"unknown subcommand \"" + args[0] + "\""};
+        return UsageError{QStringLiteral("unknown subcommand \"") + args[0] + QStringLiteral("\"")};
 
     Arguments a;
     a.subcommand = shape;
@@ -241,32 +249,35 @@ parseArguments(const QStringList& args)
     bool optionsEnded = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (!optionsEnded && arg == "--") {
+        if (!optionsEnded && arg == QStringLiteral("--")) {
             optionsEnded = true;
             continue;
         }
-        if (optionsEnded || !arg.startsWith('-') || arg == "-") {
+        if (optionsEnded || !arg.startsWith(u'-') || arg == QStringLiteral("-")) {
             a.files.push_back(arg);
             continue;
         }
-        if (arg == "-h" || arg == "--help")
+        if (arg == QStringLiteral("-h") || arg == QStringLiteral("--help"))
             return HelpWanted{shape};
         QString name = arg;
         QString value;
         bool hasValue = false;
-        if (const qsizetype eq = arg.indexOf('='); arg.startsWith("--") && eq > 0) {
+        if (const qsizetype eq = arg.indexOf(u'=');
+            arg.startsWith(QStringLiteral("--")) && eq > 0) {
             name = arg.left(eq);
             value = arg.mid(eq + 1);
             hasValue = true;
         }
         const Option* option = findOption(name);
         if (!option || !takes(*shape, name))
-            return UsageError{"\"" + name + "\" is no option of " + a.command, shape};
+            return UsageError{QStringLiteral("\"") + name + QStringLiteral("\" is no option of ")
+                                  + a.command,
+                              shape};
         if (!option->value && hasValue)
-            return UsageError{name + " takes no value", shape};
+            return UsageError{name + QStringLiteral(" takes no value"), shape};
         if (option->value && !hasValue) {
             if (i + 1 >= args.size())
-                return UsageError{name + " needs a value", shape};
+                return UsageError{name + QStringLiteral(" needs a value"), shape};
             value = args[++i];
         }
         if (auto refused = option->apply(a, value))
@@ -275,13 +286,14 @@ parseArguments(const QStringList& args)
     }
     const FileCount count = fileCount(*shape);
     if (a.files.size() < count.least || (!count.several && a.files.size() > count.least))
-        return UsageError{a.command + " takes " + QLatin1String(shape->operands), shape};
+        return UsageError{a.command + QStringLiteral(" takes ") + QLatin1String(shape->operands),
+                          shape};
     // Standard input can be read once.
     if (count.several && a.files.count(QStringLiteral("-")) > 1)
         return UsageError{QStringLiteral("standard input (-) can be only one of the books"), shape};
     for (const OptionUse& use : shape->options)
         if (use.required && !given.contains(QLatin1String(use.name)))
-            return UsageError{a.command + " needs " + optionUsage(use), shape};
+            return UsageError{a.command + QStringLiteral(" needs ") + optionUsage(use), shape};
     return a;
 }
 

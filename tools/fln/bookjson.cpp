@@ -14,14 +14,17 @@ using redadar::toQString;
 QJsonObject segmentsJson(const redadar::docstore& store)
 {
     QJsonObject head{
-        {"hversion", toQString(store.hversion)}, {"htitle", toQString(store.htitle)},
-        {"hwrote", toQString(store.hwrote)},     {"hpages", toQString(store.hpages)},
-        {"hitems", toQString(store.hitems)},     {"hdate", toQString(store.hdate)},
+        {QStringLiteral("hversion"), toQString(store.hversion)},
+        {QStringLiteral("htitle"), toQString(store.htitle)},
+        {QStringLiteral("hwrote"), toQString(store.hwrote)},
+        {QStringLiteral("hpages"), toQString(store.hpages)},
+        {QStringLiteral("hitems"), toQString(store.hitems)},
+        {QStringLiteral("hdate"), toQString(store.hdate)},
     };
     QJsonArray segments;
     for (const redadar::Segment& s : redadar::Segments(store.doctext, store.doclen))
         segments.append(toQString(s.text));
-    return QJsonObject{{"head", head}, {"segments", segments}};
+    return QJsonObject{{QStringLiteral("head"), head}, {QStringLiteral("segments"), segments}};
 }
 
 QJsonObject pageJson(const redadar::docstore& store)
@@ -29,8 +32,9 @@ QJsonObject pageJson(const redadar::docstore& store)
     QJsonArray lengths;
     for (const redadar::Segment& s : redadar::Segments(store.pagetext, store.pagelen))
         lengths.append(int(s.length));
-    return QJsonObject{
-        {"pageno", store.pageno}, {"pagetext", toQString(store.pagetext)}, {"pagelen", lengths}};
+    return QJsonObject{{QStringLiteral("pageno"), store.pageno},
+                       {QStringLiteral("pagetext"), toQString(store.pagetext)},
+                       {QStringLiteral("pagelen"), lengths}};
 }
 
 QJsonObject layoutJson(const redadar::view::Drawing& drawing,
@@ -40,25 +44,28 @@ QJsonObject layoutJson(const redadar::view::Drawing& drawing,
     QJsonArray ops;
     for (const DrawOp& op : drawing.ops) {
         if (op.kind == DrawOp::Kind::Text) {
-            ops.append(QJsonObject{{"op", "text"},
-                                   {"x", op.x},
-                                   {"y", op.y},
-                                   {"text", toQString(redadar::view::lineText(drawing, op))}});
+            ops.append(QJsonObject{
+                {QStringLiteral("op"), QStringLiteral("text")},
+                {QStringLiteral("x"), op.x},
+                {QStringLiteral("y"), op.y},
+                {QStringLiteral("text"), toQString(redadar::view::lineText(drawing, op))}});
         } else {
             ops.append(QJsonObject{
-                {"op", "image"},
-                {"x", op.x},
-                {"y", op.y},
-                {"w", qint64(op.w)},
-                {"h", qint64(op.h)},
-                {"file", toQString(redadar::view::lineText(drawing, op))},
-                {"found", found(std::u16string(redadar::view::lineText(drawing, op)))}});
+                {QStringLiteral("op"), QStringLiteral("image")},
+                {QStringLiteral("x"), op.x},
+                {QStringLiteral("y"), op.y},
+                {QStringLiteral("w"), qint64(op.w)},
+                {QStringLiteral("h"), qint64(op.h)},
+                {QStringLiteral("file"), toQString(redadar::view::lineText(drawing, op))},
+                {QStringLiteral("found"),
+                 found(std::u16string(redadar::view::lineText(drawing, op)))}});
         }
     }
-    return QJsonObject{{"vheight", qint64(drawing.vheight)},
-                       {"scroll_max", qint64(drawing.scrollMax)},
-                       {"canvas", QJsonArray{drawing.canvasWidth, qint64(drawing.canvasHeight)}},
-                       {"ops", ops}};
+    return QJsonObject{
+        {QStringLiteral("vheight"), qint64(drawing.vheight)},
+        {QStringLiteral("scroll_max"), qint64(drawing.scrollMax)},
+        {QStringLiteral("canvas"), QJsonArray{drawing.canvasWidth, qint64(drawing.canvasHeight)}},
+        {QStringLiteral("ops"), ops}};
 }
 
 QJsonObject problemsJson(const std::vector<Problem>& problems)
@@ -66,9 +73,10 @@ QJsonObject problemsJson(const std::vector<Problem>& problems)
     QJsonArray list;
     for (const Problem& p : problems) {
         const QJsonValue where = p.segment != 0 ? QJsonValue(p.segment) : QJsonValue(p.page);
-        list.append(QJsonObject{{"what", p.what}, {"where", where}});
+        list.append(
+            QJsonObject{{QStringLiteral("what"), p.what}, {QStringLiteral("where"), where}});
     }
-    return QJsonObject{{"problems", list}};
+    return QJsonObject{{QStringLiteral("problems"), list}};
 }
 
 }  // namespace fln

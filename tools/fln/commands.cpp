@@ -103,10 +103,10 @@ int render(redadar::docstore& store, const Arguments& a)
     const QImage band = viewBand(store, a.page, top, a.measures);
     if (const int failed = writePng(band, a.output))
         return failed;
-    print(QJsonObject{{"output", a.output},
-                      {"top", qint64(top)},
-                      {"width", band.width()},
-                      {"height", band.height()}});
+    print(QJsonObject{{QStringLiteral("output"), a.output},
+                      {QStringLiteral("top"), qint64(top)},
+                      {QStringLiteral("width"), band.width()},
+                      {QStringLiteral("height"), band.height()}});
     return 0;
 }
 
@@ -118,7 +118,9 @@ int thumbnail(redadar::docstore& store, const Arguments& a)
     const QImage small = band.scaled(a.size, a.size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (const int failed = writePng(small, output))
         return failed;
-    print(QJsonObject{{"output", output}, {"width", small.width()}, {"height", small.height()}});
+    print(QJsonObject{{QStringLiteral("output"), output},
+                      {QStringLiteral("width"), small.width()},
+                      {QStringLiteral("height"), small.height()}});
     return 0;
 }
 
@@ -142,7 +144,8 @@ int resave(redadar::docstore& store, const Arguments& a)
     const redadar::BookResult result = redadar::writeBook(out, store);
     if (!result.ok)
         return fail(out, QString::fromStdString(result.reason));
-    print(QJsonObject{{"written", out}, {"segments", redadar::segmentCount(store.doclen)}});
+    print(QJsonObject{{QStringLiteral("written"), out},
+                      {QStringLiteral("segments"), redadar::segmentCount(store.doclen)}});
     return 0;
 }
 
@@ -170,23 +173,40 @@ int withBook(const Arguments& a)
 
 const Subcommand kSubcommands[] = {
     {"segments", "BOOK", {}, "the head fields and every segment, as JSON", withBook<segments>},
-    {"page", "BOOK", {{"--page"}}, "the text and segment lengths of one page, as JSON",
+    {"page",
+     "BOOK",
+     {{"--page"}},
+     "the text and segment lengths of one page, as JSON",
      withBook<page>},
-    {"layout", "BOOK", {{"--page"}, {"--view-width"}, {"--view-inner"}},
+    {"layout",
+     "BOOK",
+     {{"--page"}, {"--view-width"}, {"--view-inner"}},
      "the laid-out page: its height, scroll range and drawing operations, as JSON",
      withBook<layout>},
-    {"render", "BOOK", {{"--page"}, {"--scroll"}, {"--view-width"}, {"--view-inner"}, {"-o", true}},
-     "writes the band of the page that the view shows, as a PNG picture", withBook<render>},
-    {"check", "BOOK", {}, "the problems found in the book, as JSON; exits 1 when there is any",
+    {"render",
+     "BOOK",
+     {{"--page"}, {"--scroll"}, {"--view-width"}, {"--view-inner"}, {"-o", true}},
+     "writes the band of the page that the view shows, as a PNG picture",
+     withBook<render>},
+    {"check",
+     "BOOK",
+     {},
+     "the problems found in the book, as JSON; exits 1 when there is any",
      check},
     {"resave", "BOOK OUT", {}, "writes OUT exactly as overwrite-save would", withBook<resave>},
-    {"thumbnail", "BOOK OUT.png", {{"--size"}},
+    {"thumbnail",
+     "BOOK OUT.png",
+     {{"--size"}},
      "writes the index's first screen scaled to fit N x N pixels, for file managers",
      withBook<thumbnail>},
-    {"text", "BOOK", {{"--page"}},
+    {"text",
+     "BOOK",
+     {{"--page"}},
      "the lines the pages print, as UTF-8 text, pages parted by a form feed",
      withBook<textCommand>},
-    {"export", "BOOK OUT.epub", {{"--tag-styles"}},
+    {"export",
+     "BOOK OUT.epub",
+     {{"--tag-styles"}},
      "writes the book as EPUB 3 (to standard output for OUT -) and prints its warnings as JSON",
      withBook<exportCommand>},
 };

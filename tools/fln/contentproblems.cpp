@@ -40,7 +40,7 @@ public:
         switch (redadar::tagKind(s)) {
         case redadar::TagKind::Alignment:
             if (!redadar::alignmentOf(s))
-                at(n, "alignment tag has no l, c or r at character 10");
+                at(n, QStringLiteral("alignment tag has no l, c or r at character 10"));
             break;
         case redadar::TagKind::Picture: picture(n, s, element(n)); break;
         case redadar::TagKind::Font: font(n, s, element(n)); break;
@@ -74,12 +74,14 @@ private:
     {
         const redadar::QuotedText name = redadar::pictureName(s);
         if (!name.closed)
-            at(n, "picture name has no closing quote");
+            at(n, QStringLiteral("picture name has no closing quote"));
         else
             checkPictureFile(n, std::u16string(name.text), s, drawing_.ops[e.firstOp]);
         if (!s.starts_with(redadar::kPictureStart)
             || s.find(redadar::kHeightAttribute) == std::u16string_view::npos)
-            at(n, "picture is not counted in the page height: it needs img src and height=\"");
+            at(n,
+               QStringLiteral(
+                   "picture is not counted in the page height: it needs img src and height=\""));
     }
 
     void checkPictureFile(int n, const std::u16string& name, std::u16string_view s,
@@ -88,62 +90,67 @@ private:
         const redadar::TagValue h = redadar::tagValue(s, redadar::kHeightWord);
         const redadar::TagValue w = redadar::tagValue(s, redadar::kWidthWord);
         if (!h.word)
-            at(n, "picture tag has no height");
+            at(n, QStringLiteral("picture tag has no height"));
         else if (!h.value.closed)
-            at(n, "picture height has no closing quote");
+            at(n, QStringLiteral("picture height has no closing quote"));
         if (!w.word)
-            at(n, "picture tag has no width");
+            at(n, QStringLiteral("picture tag has no width"));
         else if (!w.value.closed)
-            at(n, "picture width has no closing quote");
+            at(n, QStringLiteral("picture width has no closing quote"));
         if (h.word && w.word && (copy.w <= 0 || copy.h <= 0))
-            at(n, "picture size is zero or less; nothing is drawn");
+            at(n, QStringLiteral("picture size is zero or less; nothing is drawn"));
 
         if (name.empty()) {
-            at(n, "picture tag names no file");
+            at(n, QStringLiteral("picture tag names no file"));
             return;
         }
         const PictureLookup::Answer& picture = pictures_.find(name);
         if (picture.verdict == PictureLookup::Verdict::Outside)
-            at(n, "picture name leaves the book's folder: " + toQString(name));
+            at(n, QStringLiteral("picture name leaves the book's folder: ") + toQString(name));
         else if (picture.verdict == PictureLookup::Verdict::Missing)
-            at(n, "picture not found: " + toQString(name));
+            at(n, QStringLiteral("picture not found: ") + toQString(name));
         else if (picture.verdict == PictureLookup::Verdict::Unreadable)
-            at(n, "picture cannot be read: " + toQString(name));
+            at(n, QStringLiteral("picture cannot be read: ") + toQString(name));
         else if (picture.verdict == PictureLookup::Verdict::OverBudget)
-            at(n, QStringLiteral("picture not read: the book's pictures would take more than "
-                                 "%1 MB decoded: ")
-                      .arg(redadar::view::BookPictures::kBookBudget >> 20)
-                      + toQString(name));
+            at(n,
+               QStringLiteral("picture not read: the book's pictures would take more than "
+                              "%1 MB decoded: ")
+                       .arg(redadar::view::BookPictures::kBookBudget >> 20)
+                   + toQString(name));
         else if (copy.w > picture.size.width() || copy.h > picture.size.height())
-            at(n, "picture is smaller than its tag; the rest stays blank: " + toQString(name));
+            at(n,
+               QStringLiteral("picture is smaller than its tag; the rest stays blank: ")
+                   + toQString(name));
     }
 
     void font(int n, std::u16string_view s, const Element& e)
     {
         if (s.size() < redadar::kSizeFieldAt + redadar::kSizeFieldLength)
-            at(n, "font tag is shorter than 29 characters; its size is read from what follows");
+            at(n,
+               QStringLiteral(
+                   "font tag is shorter than 29 characters; its size is read from what follows"));
         // The drawing's capacity is the element's; the estimate counts lines across the
         // view's outer width at the same unit width.
         const redadar::view::LineCapacity estimate =
             redadar::view::lineCapacity(view_.outerWidth, redadar::view::unitWidth(e.size));
         const bool lined = e.lined && estimate.usable();
         if (estimate.zeroUnit)
-            at(n, "font size gives a unit width of 0; one empty line is drawn");
+            at(n, QStringLiteral("font size gives a unit width of 0; one empty line is drawn"));
         else if (!lined)
-            at(n, "font size leaves no room on a line; one empty line is drawn");
+            at(n, QStringLiteral("font size leaves no room on a line; one empty line is drawn"));
 
         // The element is the tag, its text and "/font"; an empty one is the tag and "/font".
         if (n + 1 >= close_) {
-            at(n, "font tag ends the page: its text is empty");
+            at(n, QStringLiteral("font tag ends the page: its text is empty"));
             return;
         }
         const std::u16string_view t = book_.at(n + 1);
         if (t == redadar::kFontEnd)
             return;
         if (n + 2 >= close_ || book_.at(n + 2) != redadar::kFontEnd)
-            at(n, "font element is not closed by \"/font\"");
+            at(n, QStringLiteral("font element is not closed by \"/font\""));
         if (lined && drawnCharacters(e) < t.size())
-            at(n + 1, "text is longer than its lines hold; the end is not drawn");
+            at(n + 1, QStringLiteral("text is longer than its lines hold; the end is not drawn"));
     }
 
     // The characters of its text run that an element's lines print.

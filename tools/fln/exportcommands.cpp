@@ -75,14 +75,14 @@ int textCommand(redadar::docstore& store, const Arguments& a)
         written = write(redadar::toQString(pageLines(store, 0, replaced)).toUtf8());
         for (const std::int32_t n : epub::numberedPages(store).numbers) {
             const QString page = redadar::toQString(pageLines(store, n, replaced));
-            written = written && write(("\f" + page).toUtf8());
+            written = written && write((QStringLiteral("\f") + page).toUtf8());
         }
     }
     // A failed write is reported once, by the check of standard output when fln ends.
     if (!written)
         return 1;
     std::fflush(stdout);  // the text before its warnings, where both go to one place
-    for (const epub::Warning& w : epub::replacementWarnings("", replaced))
+    for (const epub::Warning& w : epub::replacementWarnings(QStringLiteral(""), replaced))
         warn(a.files.front(), w.what);
     return 0;
 }
@@ -91,19 +91,20 @@ int exportCommand(redadar::docstore& store, const Arguments& a)
 {
     const QString& book = a.files.at(0);
     const QString& out = a.files.at(1);
-    const bool toStandardOutput = out == "-";
+    const bool toStandardOutput = out == QStringLiteral("-");
     const QFileInfo info(book);
     // Writing over the book itself would lose it for an EPUB.
     if (!toStandardOutput && isTheBook(out, book)) {
-        warn(out, "is the book itself");
+        warn(out, QStringLiteral("is the book itself"));
         return 1;
     }
     if (!toStandardOutput && QFileInfo(out).isDir()) {
-        warn(out, "is a folder");
+        warn(out, QStringLiteral("is a folder"));
         return 1;
     }
     if (toStandardOutput && ::isatty(STDOUT_FILENO)) {
-        warn("-", "standard output is a terminal; redirect it to a file or a pipe");
+        warn(QStringLiteral("-"),
+             QStringLiteral("standard output is a terminal; redirect it to a file or a pipe"));
         return 1;
     }
     epub::ExportOptions options;
@@ -124,15 +125,16 @@ int exportCommand(redadar::docstore& store, const Arguments& a)
     }
     QJsonArray warnings;
     for (const epub::Warning& w : outcome.warnings) {
-        warn(book, w.where + ": " + w.what);
-        warnings.append(QJsonObject{{"where", w.where}, {"what", w.what}});
+        warn(book, w.where + QStringLiteral(": ") + w.what);
+        warnings.append(
+            QJsonObject{{QStringLiteral("where"), w.where}, {QStringLiteral("what"), w.what}});
     }
     if (toStandardOutput)
         return 0;
-    const QJsonObject report{{"written", out},
-                             {"documents", outcome.documents},
-                             {"pictures", outcome.pictures},
-                             {"warnings", warnings}};
+    const QJsonObject report{{QStringLiteral("written"), out},
+                             {QStringLiteral("documents"), outcome.documents},
+                             {QStringLiteral("pictures"), outcome.pictures},
+                             {QStringLiteral("warnings"), warnings}};
     return write(QJsonDocument(report).toJson(QJsonDocument::Indented)) ? 0 : 1;
 }
 

@@ -98,7 +98,9 @@ private:
     void head()
     {
         if (book_.at(2) != redadar::kHeadTag)
-            at(2, "segment 2 of the head block is not \"" + toQString(redadar::kHeadTag) + "\"");
+            at(2,
+               QStringLiteral("segment 2 of the head block is not \"")
+                   + toQString(redadar::kHeadTag) + QStringLiteral("\""));
         for (int i = 0; i < redadar::kHeadFields; ++i) {
             const auto field = static_cast<redadar::HeadField>(i);
             const int n = redadar::headSegment(field);
@@ -106,15 +108,19 @@ private:
             const std::u16string_view key = redadar::headPrefix(field);
             if (!startsWith(s, key) || s.size() < redadar::shortestHeadSegment(field)
                 || s.back() != u'"')
-                at(n, "head segment is not " + toQString(key) + "...\"");
+                at(n,
+                   QStringLiteral("head segment is not ") + toQString(key)
+                       + QStringLiteral("...\""));
         }
         const int end = redadar::kHeadSegments + 1;
         if (book_.at(end) != redadar::kHeadEnd)
-            at(end, "\"" + toQString(redadar::kHeadEnd) + "\" does not follow the head block");
+            at(end,
+               QStringLiteral("\"") + toQString(redadar::kHeadEnd)
+                   + QStringLiteral("\" does not follow the head block"));
         static const QRegularExpression decimal(
             QStringLiteral("^[ \\t]*(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)[ \\t]*$"));
         if (!decimal.match(toQString(store_.hpages)).hasMatch())
-            at(5, "hpages is not a number");
+            at(5, QStringLiteral("hpages is not a number"));
     }
 
     void characters()
@@ -122,10 +128,10 @@ private:
         for (int n = 1; n <= book_.count(); ++n) {
             const std::u16string_view s = book_.at(n);
             if (std::any_of(s.begin(), s.end(), redadar::sjis::isEscape))
-                at(n, "segment holds bytes that are not Shift-JIS");
+                at(n, QStringLiteral("segment holds bytes that are not Shift-JIS"));
             if (std::any_of(s.begin(), s.end(),
                             [](char16_t c) { return (c < 0x20 && c != u'\t') || c == 0x7F; }))
-                at(n, "segment holds a control character");
+                at(n, QStringLiteral("segment holds a control character"));
         }
     }
 
@@ -139,14 +145,14 @@ private:
             if (kind ? *kind != SegmentKind::Text : !afterFont)
                 continue;
             if (drawnAsTag(s))
-                at(n, "text run would be drawn as a tag");
+                at(n, QStringLiteral("text run would be drawn as a tag"));
             else if (!afterFont)
-                at(n, "text run outside a font element is never drawn");
+                at(n, QStringLiteral("text run outside a font element is never drawn"));
             if (s.find(redadar::kPictureStart) != std::u16string_view::npos)
-                at(n, "text run holding \"img src\" makes the page taller");
+                at(n, QStringLiteral("text run holding \"img src\" makes the page taller"));
             if (s == redadar::kIndexOpening || s == redadar::kIndexClosing || pageMarkerNumber(s)
                 || (startsWith(s, u"/") && pageMarkerNumber(s.substr(1))))
-                at(n, "text run is taken as a page marker");
+                at(n, QStringLiteral("text run is taken as a page marker"));
         }
     }
 
@@ -155,7 +161,7 @@ private:
         long long count = redadar::view::pageCount(store_.hpages);
         if (count <= kMostPages)
             return count;
-        at(5, "hpages is more pages than a book can hold");
+        at(5, QStringLiteral("hpages is more pages than a book can hold"));
         count = 0;
         for (int n = 1; n <= book_.count(); ++n)
             count = std::max(count, pageMarkerNumber(book_.at(n)).value_or(0));
@@ -172,21 +178,23 @@ private:
         const std::vector<int>& opens = o == segmentsOf_.end() ? none : o->second;
         const std::vector<int>& closes = c == segmentsOf_.end() ? none : c->second;
         if (opens.empty())
-            on(label, "\"" + toQString(opening) + "\" is missing");
+            on(label, QStringLiteral("\"") + toQString(opening) + QStringLiteral("\" is missing"));
         if (closes.empty())
-            on(label, "\"" + toQString(closing) + "\" is missing");
+            on(label, QStringLiteral("\"") + toQString(closing) + QStringLiteral("\" is missing"));
         if (opens.empty() || closes.empty())
             return std::nullopt;
         if (opens.size() > 1)
             at(opens.front(),
-               "\"" + toQString(opening) + "\" appears more than once; the last counts");
+               QStringLiteral("\"") + toQString(opening)
+                   + QStringLiteral("\" appears more than once; the last counts"));
         if (closes.size() > 1)
             at(closes.front(),
-               "\"" + toQString(closing) + "\" appears more than once; the last counts");
+               QStringLiteral("\"") + toQString(closing)
+                   + QStringLiteral("\" appears more than once; the last counts"));
         if (closes.back() < opens.back()) {
             on(label,
-               "\"" + toQString(closing) + "\" comes before \"" + toQString(opening)
-                   + "\"; the page shows empty");
+               QStringLiteral("\"") + toQString(closing) + QStringLiteral("\" comes before \"")
+                   + toQString(opening) + QStringLiteral("\"; the page shows empty"));
             return std::nullopt;
         }
         return std::pair{opens.back(), closes.back()};
@@ -199,7 +207,7 @@ private:
             if (number && (*number < 1 || *number > pages))
                 at(n,
                    toQString(redadar::pageOpening(*number))
-                       + " lies beyond hpages and is never shown");
+                       + QStringLiteral(" lies beyond hpages and is never shown"));
         }
     }
 };

@@ -58,7 +58,7 @@ QString pageFile(std::int32_t n)
 
 QString colourText(std::uint32_t rgb)
 {
-    return "#" + QString::number(rgb, 16).toUpper().rightJustified(6, u'0');
+    return QStringLiteral("#") + QString::number(rgb, 16).toUpper().rightJustified(6, u'0');
 }
 
 void noteReplaced(std::vector<Warning>& warnings, const QString& where, const Replaced& r)
@@ -89,11 +89,12 @@ public:
         , pictures_(redadar::toQString(store.docdir), options.pictureBudget, options.threads)
         , styles_(options.styles,
                   [this](std::uint32_t rgb, double contrast) {
-                      warn(where_, QStringLiteral("colour %1 has a contrast of %2:1 against the "
-                                                  "white page, below 4.5:1, and is shown in "
-                                                  "the page's black")
-                                       .arg(colourText(rgb))
-                                       .arg(contrast, 0, 'f', 2));
+                      warn(where_,
+                           QStringLiteral("colour %1 has a contrast of %2:1 against the "
+                                          "white page, below 4.5:1, and is shown in "
+                                          "the page's black")
+                               .arg(colourText(rgb))
+                               .arg(contrast, 0, 'f', 2));
                   })
         , zip_(source.modified.toSecsSinceEpoch(), options.threads)
     {}
@@ -103,11 +104,11 @@ public:
         Replaced head;
         const QString title = bookTitle(head);
         const Metadata meta = metadata(title, head);
-        noteReplaced(outcome_.warnings, "head", head);
+        noteReplaced(outcome_.warnings, QStringLiteral("head"), head);
 
         const BookPages pages = numberedPages(store_);
         for (const auto& [first, last] : pages.unmarked)
-            warn("head",
+            warn(QStringLiteral("head"),
                  first == last ? QStringLiteral("page %1 has no markers and is left out").arg(first)
                                : QStringLiteral("pages %1 to %2 have no markers and are left out")
                                      .arg(first)
@@ -115,7 +116,7 @@ public:
 
         // The pages go to the archive as they are made, a batch at a time: laid out and
         // written as XML text on several threads, then put together in page order.
-        zip_.add("mimetype", "application/epub+zip", true);
+        zip_.add(QStringLiteral("mimetype"), "application/epub+zip", true);
         std::vector<NavEntry> nav;
         std::vector<std::int32_t> numbers = {0};
         numbers.insert(numbers.end(), pages.numbers.begin(), pages.numbers.end());
@@ -132,7 +133,7 @@ public:
             for (LaidOutPage& page : laid) {
                 const std::int32_t n = page.content.number;
                 NavEntry entry{pageTitle(n), pageFile(n), n == 0 ? QString() : QString::number(n)};
-                zip_.add("EPUB/" + pageFile(n), document(page, entry.label));
+                zip_.add(QStringLiteral("EPUB/") + pageFile(n), document(page, entry.label));
                 nav.push_back(std::move(entry));
             }
         }
@@ -141,18 +142,21 @@ public:
             return std::move(outcome_);
         }
         for (const PictureFiles::Picture& picture : pictures_.files())
-            zip_.add("EPUB/" + picture.href, picture.png.toStdString(), true);  // PNG deflates no further
+            zip_.add(QStringLiteral("EPUB/") + picture.href, picture.png.toStdString(),
+                     true);  // PNG deflates no further
         const QByteArray cover = pngFile(coverPicture(store_));
         if (!cover.isEmpty())
-            zip_.add("EPUB/" + kCoverHref, cover.toStdString(), true);
+            zip_.add(QStringLiteral("EPUB/") + kCoverHref, cover.toStdString(), true);
 
         Metadata m = meta;
         m.pictures = !pictures_.files().empty();
-        zip_.add("META-INF/container.xml", containerDocument("EPUB/package.opf"));
-        zip_.add("EPUB/package.opf", packageDocument(m, manifest(numbers, !cover.isEmpty())));
-        zip_.add("EPUB/nav.xhtml", navDocument(title, nav));
-        zip_.add("EPUB/toc.ncx", ncxDocument(m.identifier, title, nav));
-        zip_.add("EPUB/book.css", styles_.css().toStdString());
+        zip_.add(QStringLiteral("META-INF/container.xml"),
+                 containerDocument(QStringLiteral("EPUB/package.opf")));
+        zip_.add(QStringLiteral("EPUB/package.opf"),
+                 packageDocument(m, manifest(numbers, !cover.isEmpty())));
+        zip_.add(QStringLiteral("EPUB/nav.xhtml"), navDocument(title, nav));
+        zip_.add(QStringLiteral("EPUB/toc.ncx"), ncxDocument(m.identifier, title, nav));
+        zip_.add(QStringLiteral("EPUB/book.css"), styles_.css().toStdString());
 
         outcome_.epub = zip_.finish();
         if (outcome_.epub.isEmpty()) {
@@ -233,12 +237,13 @@ private:
         for (std::size_t k = 0; k < page.pictures.size(); ++k)
             out += picture(content.blocks[page.pictures[k]]) + page.pieces[k + 1];
         if (content.unshownCharacters > 0)
-            warn(where_, QStringLiteral("text the page never shows, exported all the same: %1 "
-                                        "characters")
-                             .arg(content.unshownCharacters));
+            warn(where_,
+                 QStringLiteral("text the page never shows, exported all the same: %1 "
+                                "characters")
+                     .arg(content.unshownCharacters));
         if (!content.firstLine.empty() && n != 0) {
             Replaced ignored;
-            label += " " + xmlText(content.firstLine, ignored);
+            label += QStringLiteral(" ") + xmlText(content.firstLine, ignored);
         }
         noteReplaced(outcome_.warnings, where_, page.replaced);
         return out;
@@ -252,15 +257,18 @@ private:
         switch (answer.verdict) {
         case PictureFiles::Verdict::Found: break;
         case PictureFiles::Verdict::Missing:
-        case PictureFiles::Verdict::Outside: warn(where_, "picture not found: " + name); return {};
+        case PictureFiles::Verdict::Outside:
+            warn(where_, QStringLiteral("picture not found: ") + name);
+            return {};
         case PictureFiles::Verdict::Unreadable:
-            warn(where_, "picture cannot be read: " + name);
+            warn(where_, QStringLiteral("picture cannot be read: ") + name);
             return {};
         case PictureFiles::Verdict::OverBudget:
-            warn(where_, QStringLiteral("picture left out: the book's pictures would take more "
-                                        "than %1 MB decoded: ")
-                                 .arg(options_.pictureBudget >> 20)
-                             + name);
+            warn(where_,
+                 QStringLiteral("picture left out: the book's pictures would take more "
+                                "than %1 MB decoded: ")
+                         .arg(options_.pictureBudget >> 20)
+                     + name);
             return {};
         }
         const QString classes = styles_.classesOf(block);
@@ -293,7 +301,8 @@ private:
         if (const auto date = calendarDate(store_.hdate))
             m.date = *date;
         else if (!redadar::toQString(store_.hdate).trimmed().isEmpty())
-            warn("head", "the date is no calendar date and is left out of the metadata");
+            warn(QStringLiteral("head"),
+                 QStringLiteral("the date is no calendar date and is left out of the metadata"));
         Replaced ignored;
         m.source = xmlText(source_.fileName.toStdU16String(), ignored);
         m.modified = source_.modified;
@@ -301,22 +310,34 @@ private:
         return m;
     }
 
-    std::vector<ManifestItem> manifest(const std::vector<std::int32_t>& numbers,
-                                       bool cover) const
+    std::vector<ManifestItem> manifest(const std::vector<std::int32_t>& numbers, bool cover) const
     {
         std::vector<ManifestItem> items = {
-            {"nav", "nav.xhtml", kXhtml, "nav", false},
-            {"ncx", "toc.ncx", "application/x-dtbncx+xml", {}, false},
-            {"css", "book.css", "text/css", {}, false},
+            {QStringLiteral("nav"), QStringLiteral("nav.xhtml"), kXhtml, QStringLiteral("nav"),
+             false},
+            {QStringLiteral("ncx"),
+             QStringLiteral("toc.ncx"),
+             QStringLiteral("application/x-dtbncx+xml"),
+             {},
+             false},
+            {QStringLiteral("css"),
+             QStringLiteral("book.css"),
+             QStringLiteral("text/css"),
+             {},
+             false},
         };
         if (cover)
-            items.push_back({"cover", kCoverHref, "image/png", "cover-image", false});
+            items.push_back({QStringLiteral("cover"), kCoverHref, QStringLiteral("image/png"),
+                             QStringLiteral("cover-image"), false});
         for (const std::int32_t n : numbers)
             items.push_back({QString(pageFile(n)).chopped(6), pageFile(n), kXhtml, {}, true});
         int k = 0;
         for (const PictureFiles::Picture& picture : pictures_.files())
-            items.push_back(
-                {QStringLiteral("picture-%1").arg(++k), picture.href, "image/png", {}, false});
+            items.push_back({QStringLiteral("picture-%1").arg(++k),
+                             picture.href,
+                             QStringLiteral("image/png"),
+                             {},
+                             false});
         return items;
     }
 };
@@ -327,9 +348,9 @@ std::vector<Warning> replacementWarnings(const QString& where, const Replaced& r
 {
     std::vector<Warning> out;
     if (r.undecodable > 0)
-        out.push_back(
-            {where,
-             QStringLiteral("bytes that are not Shift-JIS, shown as U+FFFD: %1").arg(r.undecodable)});
+        out.push_back({where,
+                       QStringLiteral("bytes that are not Shift-JIS, shown as U+FFFD: %1")
+                           .arg(r.undecodable)});
     if (r.control > 0)
         out.push_back(
             {where, QStringLiteral("control characters, shown as U+FFFD: %1").arg(r.control)});
@@ -360,7 +381,8 @@ QString writeEpub(const QString& out, const QByteArray& epub)
             qsizetype done = 0;
             int failure = 0;
             while (done < epub.size() && failure == 0) {
-                const ssize_t n = ::write(fd, epub.constData() + done, std::size_t(epub.size() - done));
+                const ssize_t n =
+                    ::write(fd, epub.constData() + done, std::size_t(epub.size() - done));
                 if (n > 0)
                     done += n;
                 else if (n < 0 && errno != EINTR)
@@ -371,8 +393,8 @@ QString writeEpub(const QString& out, const QByteArray& epub)
             return failure == 0 ? QString() : QString::fromLocal8Bit(std::strerror(failure));
         }
     }
-    const int failure = redadar::replaceFile(path.toStdString(),
-                                             std::string_view(epub.constData(), std::size_t(epub.size())));
+    const int failure = redadar::replaceFile(
+        path.toStdString(), std::string_view(epub.constData(), std::size_t(epub.size())));
     return failure == 0 ? QString() : QString::fromLocal8Bit(std::strerror(failure));
 }
 

@@ -57,8 +57,7 @@ std::optional<QString> calendarDate(std::u16string_view hdate)
     return date;
 }
 
-QString bookIdentifier(std::u16string_view text, const redadar::LengthTable& lengths,
-                       int threads)
+QString bookIdentifier(std::u16string_view text, const redadar::LengthTable& lengths, int threads)
 {
     // Each piece of the text gets two fast checksums of its own; the name-based UUID is
     // made from all of them and the segment table, so no piece is read twice.
@@ -67,7 +66,8 @@ QString bookIdentifier(std::u16string_view text, const redadar::LengthTable& len
     std::vector<std::uint32_t> sums(2 * pieces);
     redadar::runParts(threads > 0 ? threads : redadar::workersFor(text.size(), 4 * kPiece),
                       int(pieces), [&](int p) {
-                          const std::u16string_view piece = text.substr(std::size_t(p) * kPiece, kPiece);
+                          const std::u16string_view piece =
+                              text.substr(std::size_t(p) * kPiece, kPiece);
                           const void* bytes = piece.data();
                           const std::size_t size = piece.size() * sizeof(char16_t);
                           sums[2 * std::size_t(p)] = libdeflate_crc32(0, bytes, size);
@@ -76,8 +76,10 @@ QString bookIdentifier(std::u16string_view text, const redadar::LengthTable& len
     QByteArray all(reinterpret_cast<const char*>(lengths.data()),
                    qsizetype(sizeof(lengths[0]) * std::size_t(redadar::segmentCount(lengths) + 1)));
     all += QByteArray::number(qulonglong(text.size()));
-    all.append(reinterpret_cast<const char*>(sums.data()), qsizetype(sums.size() * sizeof(sums[0])));
-    return "urn:uuid:" + QUuid::createUuidV5(kBookNamespace, all).toString(QUuid::WithoutBraces);
+    all.append(reinterpret_cast<const char*>(sums.data()),
+               qsizetype(sums.size() * sizeof(sums[0])));
+    return QStringLiteral("urn:uuid:")
+        + QUuid::createUuidV5(kBookNamespace, all).toString(QUuid::WithoutBraces);
 }
 
 }  // namespace fln::epub

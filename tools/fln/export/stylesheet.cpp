@@ -29,7 +29,7 @@ QString sizeClass(double size)
     // Sizes come from two characters: whole numbers, or one decimal like ".5" or "1.".
     QString digits = QString::number(size, 'g', 6);
     digits.replace(u'.', u'p');
-    return "s" + digits;
+    return QStringLiteral("s") + digits;
 }
 
 QString colourText(std::uint32_t rgb)
@@ -73,14 +73,14 @@ QString StyleSheet::classesFor(const Block& block) const
     const bool text = block.kind == Block::Kind::Text;
     QStringList classes;
     if (!text)
-        classes << "picture";
+        classes << QStringLiteral("picture");
     if (const QString align = alignClass(block.align); !align.isEmpty())
         classes << align;
     if (text && block.lined && styles_ == TextStyles::FromTags) {
         classes << sizeClass(std::clamp(block.size, kLeastTagSize, kMostTagSize));
         if (block.colour && *block.colour != kPageColour
             && contrastRatio(*block.colour, kPageBackground) >= kLeastContrast)
-            classes << "k" + colourText(*block.colour);
+            classes << QStringLiteral("k") + colourText(*block.colour);
     }
     return classes.join(u' ');
 }
@@ -89,9 +89,9 @@ void StyleSheet::note(const Block& block)
 {
     const bool text = block.kind == Block::Kind::Text;
     if (!text)
-        used_.insert("div.picture");
+        used_.insert(QStringLiteral("div.picture"));
     if (const QString align = alignClass(block.align); !align.isEmpty())
-        used_.insert((text ? "p." : "div.picture.") + align);
+        used_.insert((text ? QStringLiteral("p.") : QStringLiteral("div.picture.")) + align);
     if (text && block.lined && styles_ == TextStyles::FromTags) {
         sizes_.insert(std::clamp(block.size, kLeastTagSize, kMostTagSize));
         if (block.colour && *block.colour != kPageColour) {
@@ -118,10 +118,12 @@ QString StyleSheet::css() const
                                  "  overflow-wrap: anywhere;\n}\n");
     const auto rule = [&](const char* selector, const char* body) {
         if (used_.count(QString::fromLatin1(selector)))
-            css += QString::fromLatin1(selector) + " {\n  " + body + "\n}\n";
+            css += QString::fromLatin1(selector) + QStringLiteral(" {\n  ")
+                + QString::fromLatin1(body) + QStringLiteral("\n}\n");
     };
-    rule("div.picture", "margin: 0 0 0.625rem 0;\n}\ndiv.picture img {\n  max-width: 100%;\n"
-                        "  height: auto;");
+    rule("div.picture",
+         "margin: 0 0 0.625rem 0;\n}\ndiv.picture img {\n  max-width: 100%;\n"
+         "  height: auto;");
     rule("p.al", "text-align: left;\n  padding-left: 0.5em;");
     rule("p.ac", "text-align: center;");
     rule("p.ar", "text-align: right;\n  padding-right: 0.5em;");
@@ -130,11 +132,12 @@ QString StyleSheet::css() const
     rule("div.picture.ar", "text-align: right;\n  padding-right: 10px;");
     for (const double size : sizes_) {
         const double em = std::round(size / kBaseSize * 10000) / 10000;
-        css +=
-            "." + sizeClass(size) + " {\n  font-size: " + QString::number(em, 'g', 8) + "em;\n}\n";
+        css += QStringLiteral(".") + sizeClass(size) + QStringLiteral(" {\n  font-size: ")
+            + QString::number(em, 'g', 8) + QStringLiteral("em;\n}\n");
     }
     for (const std::uint32_t rgb : colours_)
-        css += ".k" + colourText(rgb) + " {\n  color: #" + colourText(rgb) + ";\n}\n";
+        css += QStringLiteral(".k") + colourText(rgb) + QStringLiteral(" {\n  color: #")
+            + colourText(rgb) + QStringLiteral(";\n}\n");
     return css;
 }
 

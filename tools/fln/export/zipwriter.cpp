@@ -131,8 +131,7 @@ void ZipWriter::compressWaiting()
 {
     const std::size_t first = waitingFrom_;
     const int parts = int(entries_.size() - first);
-    const int threads =
-        threads_ > 0 ? threads_ : redadar::workersFor(waitingBytes_, kBytesEach);
+    const int threads = threads_ > 0 ? threads_ : redadar::workersFor(waitingBytes_, kBytesEach);
     redadar::runParts(threads, parts, [&](int p) { deflateEntry(entries_[first + p]); });
     waitingFrom_ = entries_.size();
     waitingBytes_ = 0;
@@ -158,7 +157,7 @@ QByteArray ZipWriter::finish()
         return {};
     }
     const auto fail = [&](const QString& what) {
-        error_ = what + ": " + QString::fromLocal8Bit(zip_strerror(archive));
+        error_ = what + QStringLiteral(": ") + QString::fromLocal8Bit(zip_strerror(archive));
         zip_discard(archive);
         return QByteArray();
     };
@@ -182,18 +181,18 @@ QByteArray ZipWriter::finish()
             return fail(entry.name);
     }
     if (zip_close(archive) != 0)
-        return fail("writing the archive");
+        return fail(QStringLiteral("writing the archive"));
 
     zip_stat_t st;
     if (zip_source_stat(buffer, &st) != 0 || zip_source_open(buffer) != 0) {
-        error_ = "reading the archive back";
+        error_ = QStringLiteral("reading the archive back");
         return {};
     }
     QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
     const zip_int64_t read = zip_source_read(buffer, bytes.data(), st.size);
     zip_source_close(buffer);
     if (read != zip_int64_t(st.size)) {
-        error_ = "reading the archive back";
+        error_ = QStringLiteral("reading the archive back");
         return {};
     }
     return bytes;
