@@ -433,8 +433,9 @@ TEST_F(TextBoxAccessibilityTest, ReadOnlyBoxesRefuseEditsAsTheyRefuseTyping)
 TEST_F(TextBoxAccessibilityTest, LinesOfTheNotesAreTheLinesItShows)
 {
     auto* notes = child<QPlainTextEdit>("Text1");
-    // Long enough to wrap in the notes area's width, then a second paragraph.
-    const QString first = QString(40, 'w').replace(QRegularExpression(QStringLiteral("(w{4})")),
+    // Long enough to wrap more than once in the notes area's width, whatever the font, then a
+    // second paragraph.
+    const QString first = QString(160, 'w').replace(QRegularExpression(QStringLiteral("(w{4})")),
                                                   QStringLiteral("\\1 "));
     fill(notes, first + QStringLiteral("\nend"));
     QCoreApplication::processEvents();
