@@ -283,8 +283,6 @@ std::optional<Refusal> readBookFile(const std::string& path, docstore& store,
     if (auto r = checkHead(read.doclen))
         return r;
     read.doctext = gatherBracketless(spans, scan.brackets(), joined);
-    // Every character came from the decoder.
-    read.doctext.knowCountsByRange();
     readHead(read);
     std::vector<bool> kinds;
     if (tags)

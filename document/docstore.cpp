@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "docstore.h"
 
+#include <algorithm>
 #include <string>
 
 #include "sjis.h"
@@ -32,9 +33,15 @@ void sinki(docstore& store)
 
 bool sethead(docstore& store, const HeadFields& f)
 {
-    for (int i = 0; i < kHeadFields; ++i)
-        if ((f.*kEditedHeadFields[i]).size() > longestHeadValue(static_cast<HeadField>(i)))
+    for (int i = 0; i < kHeadFields; ++i) {
+        const std::u16string& field = f.*kEditedHeadFields[i];
+        if (field.size() > longestHeadValue(static_cast<HeadField>(i)))
             return false;
+        // Every text in the store is one the code page holds, as the reader's always
+        // is: the layout counts its bytes by character ranges alone.
+        if (!std::all_of(field.begin(), field.end(), [](char16_t c) { return sjis::encodable(c); }))
+            return false;
+    }
 
     store.hversion = kVersionText;
     std::u16string segments[kHeadSegments] = {store.hversion, std::u16string(kHeadTag)};
@@ -65,14 +72,7 @@ bool sethead(docstore& store, const HeadFields& f)
         && page.data() + page.size() <= old.data() + old.size();
     const std::size_t pageAt =
         pageMoves ? std::size_t(page.data() - old.data()) - oldHead + newHead : 0;
-    // The text still counts its bytes by range where what it keeps did and the new head
-    // does: a head field may hold a character the code page cannot.
-    const bool keptByRange = block.size() == newHead || store.doctext.countsByRange();
-    const bool byRange =
-        keptByRange && sjis::countsByRange(std::u16string_view(block).substr(0, newHead));
     store.doctext = std::move(block);
-    if (byRange)
-        store.doctext.knowCountsByRange();
     if (pageMoves)
         store.pagetext = TextRun::of(
             store.doctext, std::u16string_view(store.doctext).substr(pageAt, page.size()));

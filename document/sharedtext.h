@@ -23,7 +23,6 @@ public:
     SharedText& operator=(std::u16string text)
     {
         text_ = std::make_shared<std::u16string>(std::move(text));
-        byRange_ = false;
         return *this;
     }
     SharedText& operator=(const char16_t* text) { return *this = std::u16string(text); }
@@ -56,11 +55,7 @@ public:
         return str().substr(pos, n);
     }
 
-    void clear()
-    {
-        text_.reset();
-        byRange_ = false;
-    }
+    void clear() { text_.reset(); }
     SharedText& operator+=(std::u16string_view more)
     {
         edit() += more;
@@ -81,7 +76,6 @@ public:
     // The text to change in place, no longer shared with anyone.
     std::u16string& edit()
     {
-        byRange_ = false;
         if (!text_)
             text_ = std::make_shared<std::u16string>();
         else if (text_.use_count() > 1)
@@ -92,12 +86,6 @@ public:
     // The characters, kept alive for as long as the pointer lives.
     std::shared_ptr<const std::u16string> share() const { return text_; }
 
-    // Whether every character is known to count its bytes by range (sjis::countsByRange),
-    // as those the decoder produces do, so that a run's byte length needs no table. Set
-    // by whoever knows it, lost with any change.
-    bool countsByRange() const { return byRange_; }
-    void knowCountsByRange() { byRange_ = true; }
-
     friend bool operator==(const SharedText& a, const SharedText& b) { return a.str() == b.str(); }
     friend bool operator==(const SharedText& a, std::u16string_view b) { return a.str() == b; }
     friend bool operator==(const SharedText& a, const std::u16string& b) { return a.str() == b; }
@@ -106,7 +94,6 @@ public:
 private:
     inline static const std::u16string empty_;
     std::shared_ptr<std::u16string> text_;  // null while empty
-    bool byRange_ = false;
 };
 
 // A run of characters that keeps alive the text it was cut from, or holds its own.
@@ -121,7 +108,6 @@ public:
         if (!part.empty())
             run.owner_ = text.share();
         run.view_ = part;
-        run.byRange_ = text.countsByRange();
         return run;
     }
 
@@ -156,7 +142,6 @@ public:
         owner_.reset();
         mine_ = nullptr;
         view_ = {};
-        byRange_ = false;
     }
     TextRun& operator+=(std::u16string_view more)
     {
@@ -174,9 +159,6 @@ public:
     // What keeps the characters alive.
     std::shared_ptr<const std::u16string> owner() const { return owner_; }
 
-    // As the text it was cut from had it (SharedText::countsByRange).
-    bool countsByRange() const { return byRange_; }
-
     friend bool operator==(const TextRun& a, const TextRun& b) { return a.view_ == b.view_; }
     friend bool operator==(const TextRun& a, std::u16string_view b) { return a.view_ == b; }
     friend bool operator==(const TextRun& a, const std::u16string& b) { return a.view_ == b; }
@@ -185,7 +167,6 @@ public:
 private:
     void own(std::u16string text)
     {
-        byRange_ = false;
         auto mine = std::make_shared<std::u16string>(std::move(text));
         view_ = *mine;
         mine_ = mine.get();
@@ -195,7 +176,6 @@ private:
     std::shared_ptr<const std::u16string> owner_;
     std::u16string* mine_ = nullptr;  // owner_'s string where this run made it
     std::u16string_view view_;
-    bool byRange_ = false;
 };
 
 }  // namespace redadar

@@ -66,8 +66,8 @@ inline bool oneByteByRange(char16_t c)
 }
 
 // Whether a character takes the bytes its range says: one in those ranges, two
-// otherwise. Every character the decoder produces does; a character the code page cannot
-// hold does not.
+// otherwise. Every character the code page holds does (so every one the decoder
+// produces); a character it cannot hold does not.
 inline bool countsByRange(char16_t c)
 {
     return charBytes(c) == (oneByteByRange(c) ? 1 : 2);

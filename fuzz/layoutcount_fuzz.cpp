@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 //
-// The layout's two ways of counting a run's bytes side by side: by character ranges
-// (the fast way, for a text every character of which came from the decoder) and by
-// the table. Any bytes, decoded and read as a book, are laid out page by page both ways
-// at a view size the input chooses: the two drawings are the same to the last field.
-// The input's bytes are also counted as loose text both ways, and the page scan
-// both ways.
+// The layout counts a run's bytes by character ranges alone, which holds for every
+// character the store can hold: checked against the table for any bytes decoded as loose
+// text, for the page scan's runs, and for every character of a book read from them and
+// of each page laid out at a view size the input chooses.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,59 +20,28 @@ namespace {
 
 using namespace redadar;
 
-bool sameOp(const view::DrawOp& a, const view::DrawOp& b)
-{
-    return a.kind == b.kind && a.slot == b.slot && a.offset == b.offset && a.start == b.start
-        && a.length == b.length && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-bool sameElement(const view::Element& a, const view::Element& b)
-{
-    return a.kind == b.kind && a.align == b.align && a.slot == b.slot && a.tagPos == b.tagPos
-        && a.tagLen == b.tagLen && a.textPos == b.textPos && a.textLen == b.textLen
-        && a.size == b.size && a.lined == b.lined && a.firstOp == b.firstOp
-        && a.opCount == b.opCount && a.unit == b.unit && a.perLine == b.perLine
-        && a.lineCount == b.lineCount && a.penX == b.penX && a.penY == b.penY;
-}
-
-void checkSame(const view::Drawing& a, const view::Drawing& b)
-{
-    check(a.vheight == b.vheight);
-    check(a.scrollMax == b.scrollMax);
-    check(a.canvasWidth == b.canvasWidth);
-    check(a.canvasHeight == b.canvasHeight);
-    check(a.placeWidth == b.placeWidth);
-    check(a.ops.size() == b.ops.size());
-    for (std::size_t i = 0; i < a.ops.size(); ++i)
-        check(sameOp(a.ops[i], b.ops[i]));
-    check(a.elements.size() == b.elements.size());
-    for (std::size_t i = 0; i < a.elements.size(); ++i)
-        check(sameElement(a.elements[i], b.elements[i]));
-}
-
-void layOutBothWays(const docstore& store, const view::ViewMeasures& m)
+// The page's text counts by range, and the layout runs through on it both ways.
+void layOut(const docstore& store, const view::ViewMeasures& m)
 {
     const std::u16string_view page = store.pagetext;
+    check(sjis::countsByRange(page));
     for (const view::TextOps ops : {view::TextOps::Listed, view::TextOps::Deferred}) {
-        const view::Drawing byTable =
-            view::layoutPage(page, store.pagelen, m, ops, view::Counting::ByTable);
-        const view::Drawing byRange =
-            view::layoutPage(page, store.pagelen, m, ops, view::Counting::ByRange);
-        checkSame(byTable, byRange);
+        const view::Drawing d = view::layoutPage(page, store.pagelen, m, ops);
+        check(d.vheight >= 0);
     }
 }
 
-// The page scan of the whole page as runs of the input's choosing, both ways.
+// The page scan of the whole page as runs of the input's choosing, against the table.
 void scanBothWays(std::u16string_view page, std::uint8_t seed)
 {
     std::vector<view::PageRun> runs;
     const std::size_t step = 1 + seed % 61;
     for (std::size_t pos = seed % 7; pos < page.size(); pos += step + step / 2)
         runs.push_back({pos, std::min(step, page.size() - pos)});
-    const view::PageScan a = view::scanPage(page, runs, u"img src", false);
-    const view::PageScan b = view::scanPage(page, runs, u"img src", true);
-    check(a.runBytes == b.runBytes);
-    check(a.found == b.found);
+    const view::PageScan scan = view::scanPage(page, runs, u"img src");
+    check(scan.runBytes.size() == runs.size());
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        check(scan.runBytes[k] == sjis::byteLength(page.substr(runs[k].pos, runs[k].length)));
 }
 
 }  // namespace
@@ -102,12 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     docstore store;
     if (reference::scanBook(std::move(joined), store))
         return 0;
+    check(sjis::countsByRange(store.doctext));
     // Widths from none to wide, some giving lines of no capacity at all.
     const view::ViewMeasures m{double(data[0]) * 4.01 + data[1] / 7.0, 1 + data[0] * 4,
                                1 + data[1] * 3};
     view::goindex(store);
-    layOutBothWays(store, m);
+    layOut(store, m);
     for (int turn = 0; turn < 4 && view::gopage(store, view::Turn::Next); ++turn)
-        layOutBothWays(store, m);
+        layOut(store, m);
     return 0;
 }

@@ -92,7 +92,7 @@ private:
 // The estimate's first part; also finds where every "img src" starts, for the second,
 // in the same pass over the page.
 double estimateText(const Segments& segments, RunBytes& runBytes, double outerWidth,
-                    Counting counting, std::vector<std::size_t>& pictureStarts)
+                    std::vector<std::size_t>& pictureStarts)
 {
     const std::u16string_view page = segments.text();
     std::vector<Segment> fonts;
@@ -112,7 +112,7 @@ double estimateText(const Segments& segments, RunBytes& runBytes, double outerWi
             runs.push_back({at, run.size()});
         }
     }
-    PageScan scan = scanPage(page, runs, kPictureStart, counting == Counting::ByRange);
+    PageScan scan = scanPage(page, runs, kPictureStart);
     runBytes.know(fonts, scan.runBytes);
     pictureStarts = std::move(scan.found);
     double vheight = kGap;
@@ -380,14 +380,14 @@ LineCapacity lineCapacity(double width, double u)
 }
 
 Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
-                   const ViewMeasures& measures, TextOps textOps, Counting counting)
+                   const ViewMeasures& measures, TextOps textOps)
 {
     Drawing drawing;
     const Segments segments(pagetext, pagelen);
     RunBytes runBytes(segments);
     std::vector<std::size_t> pictureStarts;
     const double text =
-        estimateText(segments, runBytes, measures.outerWidth, counting, pictureStarts);
+        estimateText(segments, runBytes, measures.outerWidth, pictureStarts);
     const double estimate = estimatePictures(pagetext, pictureStarts, text);
     drawing.vheight = rounded(estimate);
 
@@ -485,9 +485,7 @@ void ownText(Drawing& drawing)
 
 Drawing visual(docstore& store, const ViewMeasures& measures, TextOps textOps)
 {
-    Drawing drawing =
-        layoutPage(store.pagetext, store.pagelen, measures, textOps,
-                   store.pagetext.countsByRange() ? Counting::ByRange : Counting::ByTable);
+    Drawing drawing = layoutPage(store.pagetext, store.pagelen, measures, textOps);
     drawing.ownedText = store.pagetext.owner();
     store.vheight = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(drawing.vheight, std::numeric_limits<std::int32_t>::min(),

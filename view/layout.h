@@ -116,17 +116,13 @@ struct LineCapacity {
 };
 LineCapacity lineCapacity(double width, double u);
 
-// How the estimate counts a run's bytes: by table, or by character ranges alone, which is
-// faster and gives the same for a text known to count by range (TextRun::countsByRange).
-enum class Counting { ByTable, ByRange };
-
-// Lays out a page: the height estimate, the scroll range and the drawing pass.
+// Lays out a page: the height estimate, the scroll range and the drawing pass. The
+// estimate counts a run's bytes by character ranges alone (sjis::byteLengthByRange), as
+// every text in the store allows: all its characters are ones the code page holds.
 Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
-                   const ViewMeasures& measures, TextOps textOps = TextOps::Listed,
-                   Counting counting = Counting::ByTable);
+                   const ViewMeasures& measures, TextOps textOps = TextOps::Listed);
 
-// layoutPage on the store's page, counting by range where its text allows; stores
-// vheight, clamped to 32 bits.
+// layoutPage on the store's page; stores vheight, clamped to 32 bits.
 Drawing visual(docstore& store, const ViewMeasures& measures, TextOps textOps = TextOps::Listed);
 
 }  // namespace redadar::view

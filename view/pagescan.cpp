@@ -22,9 +22,8 @@ constexpr std::size_t kPartsEach = 4;
 }  // namespace
 
 PageScan scanPage(std::u16string_view page, const std::vector<PageRun>& runs,
-                  std::u16string_view needle, bool byRange)
+                  std::u16string_view needle)
 {
-    const auto count = byRange ? sjis::byteLengthByRange : sjis::byteLength;
     const std::size_t n = page.size();
     const std::size_t m = needle.size();
     const std::size_t blocks = (n + kBlock - 1) / kBlock;
@@ -70,7 +69,7 @@ PageScan scanPage(std::u16string_view page, const std::vector<PageRun>& runs,
                 if (a < z) {
                     if (part.bytes.size() <= k - part.firstRun)
                         part.bytes.resize(k - part.firstRun + 1, 0);
-                    part.bytes[k - part.firstRun] += count(page.substr(a, z - a));
+                    part.bytes[k - part.firstRun] += sjis::byteLengthByRange(page.substr(a, z - a));
                 }
             }
         }

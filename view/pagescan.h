@@ -23,9 +23,9 @@ struct PageScan {
 };
 
 // runs lie in the page, in increasing order, none overlapping another. A large page is
-// scanned in parts on several threads. byRange counts by character ranges alone
-// (sjis::byteLengthByRange), for a page known to allow it.
+// scanned in parts on several threads. Bytes are counted by character ranges alone
+// (sjis::byteLengthByRange): the page holds only characters the code page holds.
 PageScan scanPage(std::u16string_view page, const std::vector<PageRun>& runs,
-                  std::u16string_view needle, bool byRange = false);
+                  std::u16string_view needle);
 
 }  // namespace redadar::view

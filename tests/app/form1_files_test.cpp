@@ -237,11 +237,10 @@ TEST_F(FilesTest, FailedSaveLeavesTheOldFileAndSaysWhy)
         << fieldText("Text3").toStdString();
     EXPECT_EQ(form->windowPointer(), app::Form1::Pointer::Arrow);
 
-    // A title that Shift-JIS cannot hold: the existing file stays as it was.
+    // A character that Shift-JIS cannot hold, put into the store by hand (the head editor
+    // and sethead refuse it): the existing file stays as it was.
     form->commonDialog().FileName = path;
-    HeadFields head;
-    head.title = u"\u0100";
-    ASSERT_TRUE(sethead(store, head));
+    store.doctext.edit()[std::size_t(store.doclen[1]) - 1] = u'\u0100';
     const docstore before = store;
     form->findChild<QLineEdit*>(QStringLiteral("Text3"))->clear();
     action("saveover")->trigger();

@@ -117,8 +117,11 @@ TEST(Bookfile, SaveOfACharacterShiftJisCannotHoldKeepsTheOldFile)
     QTemporaryDir dir;
     const QString path = dir.filePath("keep.fln");
     writeAll(path, "old bytes");
+    // Put into the store by hand: sethead refuses it.
     docstore s;
-    ASSERT_TRUE(sethead(s, {u"euro €", {}, {}, {}, {}}));
+    ASSERT_FALSE(sethead(s, {u"euro €", {}, {}, {}, {}}));
+    ASSERT_TRUE(sethead(s, {u"euro e", {}, {}, {}, {}}));
+    s.doctext.edit()[s.doctext.find(u"euro e") + 5] = u'€';
     const BookResult r = writeBook(path, s);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(readAll(path), QByteArray("old bytes"));

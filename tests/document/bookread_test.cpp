@@ -5,6 +5,7 @@
 // capacity, progress from the start, and files that change while they are read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -233,38 +234,40 @@ TEST(BookRead, ALargeBookReadsAlikeOnOneThreadAndOnFour)
     EXPECT_EQ(four.doctext.capacity(), four.doctext.size());
 }
 
-// What the reader decoded counts its bytes by range, and the layout may rely on it only
-// for as long as nothing else has been written into the text.
-TEST(BookRead, TheTextReadCountsByRangeUntilSomethingElseIsWrittenIntoIt)
+// The store holds only characters the code page holds, which the layout counts by their
+// ranges: whatever the reader decoded, and a head the head editor stores; a field with
+// any other character is refused as a field too long is, and nothing changes.
+TEST(BookRead, TheStoreHoldsOnlyCharactersTheCodePageHolds)
 {
     TempDir dir;
     const std::string path = dir.file("book.fln");
     writeFile(path, generatedBook(200'000, 3));
     docstore store;
     ASSERT_FALSE(loadBook(path, store));
-    ASSERT_TRUE(store.doctext.countsByRange());
-    EXPECT_TRUE(TextRun::of(store.doctext, std::u16string_view(store.doctext).substr(5, 9))
-                    .countsByRange());
+    const auto heldAll = [](std::u16string_view text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char16_t c) { return sjis::encodable(c) && sjis::countsByRange(c); });
+    };
+    EXPECT_TRUE(heldAll(store.doctext));
 
-    // A head of characters the code page holds keeps it; a copy has it too.
     docstore plain = store;
-    ASSERT_TRUE(sethead(plain, {u"題名ｱ", u"著者", u" 3", u"1", u"2026/12/20"}));
-    EXPECT_TRUE(plain.doctext.countsByRange());
-    EXPECT_TRUE(store.doctext.countsByRange());
+    ASSERT_TRUE(sethead(plain, {u"題名ｱ①", u"著者\xDC85", u" 3", u"1", u"2026/12/20"}));
+    EXPECT_TRUE(heldAll(plain.doctext));
+    EXPECT_EQ(plain.htitle, u"題名ｱ①");
 
-    // One it cannot hold, in any field, loses it; so does any change in place.
     char16_t foreign = 0x100;
     while (sjis::encodable(foreign))
         ++foreign;
-    docstore odd = store;
-    ASSERT_TRUE(sethead(odd, {u"題名", u"著者", u" 3", std::u16string(1, foreign), u"x"}));
-    EXPECT_FALSE(odd.doctext.countsByRange());
-    docstore edited = store;
-    edited.doctext += u"字";
-    EXPECT_FALSE(edited.doctext.countsByRange());
-    EXPECT_TRUE(store.doctext.countsByRange());
-    edited.doctext = std::u16string(u"字");
-    EXPECT_FALSE(edited.doctext.countsByRange());
+    for (const char16_t odd : {foreign, char16_t(0xD800), char16_t(0xFFFF)}) {
+        for (int field = 0; field < kHeadFields; ++field) {
+            SCOPED_TRACE(std::to_string(field) + " " + std::to_string(int(odd)));
+            HeadFields typed{u"題名", u"著者", u" 3", u"1", u"x"};
+            (typed.*kEditedHeadFields[std::size_t(field)]) += odd;
+            docstore edited = plain;
+            EXPECT_FALSE(sethead(edited, typed));
+            expectSameBook(edited, plain);
+        }
+    }
 }
 
 TEST(BookRead, AFileThatIsNoBookIsRefusedFromItsFirstBytes)

@@ -134,7 +134,7 @@ TEST(Sjis, DecodingWithoutBracketsListsThemAndAgreesWithTheJoinedDecode)
     }
 }
 
-TEST(Sjis, EveryCharacterTheDecoderMakesCountsByRange)
+TEST(Sjis, EveryCharacterTheDecoderMakesOrTheCodePageHoldsCountsByRange)
 {
     // Every byte alone and every pair of bytes, whatever they decode to.
     std::u16string decoded;
@@ -145,6 +145,13 @@ TEST(Sjis, EveryCharacterTheDecoderMakesCountsByRange)
     }
     for (const char16_t c : decoded)
         ASSERT_TRUE(sjis::countsByRange(c)) << std::hex << int(c);
+    // So does every character the code page holds, however it is written: the store holds
+    // no other, and the layout counts by range alone.
+    for (char32_t c = 0; c <= 0xFFFF; ++c) {
+        if (sjis::encodable(char16_t(c))) {
+            ASSERT_TRUE(sjis::countsByRange(char16_t(c))) << std::hex << int(c);
+        }
+    }
     // A character the code page cannot hold takes one byte, not two.
     char16_t foreign = 0x100;
     while (sjis::encodable(foreign))

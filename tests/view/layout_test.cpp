@@ -285,24 +285,24 @@ TEST(LayoutLines, EachLineNamesItsRunAndWhereItLiesInIt)
     EXPECT_LE(second.data() + second.size(), d.text.data() + d.text.size());
 }
 
-TEST(LayoutLines, OnlyATextKnownToCountByRangeIsCountedSo)
+TEST(LayoutLines, EveryCharacterTheStoreCanHoldTakesItsBytesInTheEstimate)
 {
-    // Characters the code page cannot hold take a byte each: 60 of them fill two lines of
-    // K = 48 by table, three if counted by range as two bytes each.
-    char16_t foreign = 0x100;
-    while (sjis::encodable(foreign))
-        ++foreign;
-    docstore store =
-        test::documentOf({u"page 1", fontTag(u"12"), std::u16string(60, foreign), u"/page 1"});
-    store.hpages = u"1";
-    selectPage(store, 1);
-    ASSERT_FALSE(store.pagetext.countsByRange());
-    const auto height = [&](Counting counting) {
-        return layoutPage(store.pagetext, store.pagelen, kNarrow, TextOps::Listed, counting)
-            .vheight;
+    // A page's height follows its runs' byte lengths: a run of 60 characters of two bytes
+    // is as high as one of 120 ASCII characters, one of one-byte characters of any range
+    // as one of 60.
+    const auto height = [](const std::u16string& run) {
+        docstore store = test::documentOf({u"page 1", fontTag(u"12"), run, u"/page 1"});
+        store.hpages = u"1";
+        selectPage(store, 1);
+        return visual(store, kNarrow).vheight;
     };
-    ASSERT_NE(height(Counting::ByTable), height(Counting::ByRange));
-    EXPECT_EQ(visual(store, kNarrow).vheight, height(Counting::ByTable));
+    const auto twoBytes = height(std::u16string(120, u'a'));
+    const auto oneByte = height(std::u16string(60, u'a'));
+    ASSERT_NE(twoBytes, oneByte);
+    for (const char16_t c : {u'字', u'①', u'ⅰ', u'\uE000', u'〜', u'￢'})
+        EXPECT_EQ(height(std::u16string(60, c)), twoBytes) << std::hex << int(c);
+    for (const char16_t c : {u'ｱ', u'\uFF9F', u'\xDC85', u'~'})
+        EXPECT_EQ(height(std::u16string(60, c)), oneByte) << std::hex << int(c);
 }
 
 }  // namespace

@@ -52,10 +52,9 @@ TEST(PageScan, CountsAndFindsAcrossBlocksAndParts)
     }
     runs.push_back({page.size(), 0});
 
-    // Every character here counts by range, so both ways of counting agree.
-    for (const bool byRange : {false, true}) {
-        SCOPED_TRACE(byRange);
-        const PageScan scan = scanPage(page, runs, needle, byRange);
+    // Counted by range, as the table counts them.
+    {
+        const PageScan scan = scanPage(page, runs, needle);
         EXPECT_EQ(scan.found, everyPlace(page, needle));
         ASSERT_EQ(scan.runBytes.size(), runs.size());
         for (std::size_t k = 0; k < runs.size(); ++k)

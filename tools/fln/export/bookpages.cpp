@@ -71,9 +71,7 @@ PageContent pageContent(redadar::docstore& store, std::int32_t n)
     redadar::view::selectPage(store, n);
     const redadar::view::Drawing drawing = redadar::view::layoutPage(
         store.pagetext, store.pagelen, redadar::view::ViewMeasures{},
-        redadar::view::TextOps::Listed,
-        store.pagetext.countsByRange() ? redadar::view::Counting::ByRange
-                                       : redadar::view::Counting::ByTable);
+        redadar::view::TextOps::Listed);
     const std::u16string_view page = store.pagetext;
 
     PageContent content;
