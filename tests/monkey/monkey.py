@@ -455,7 +455,7 @@ class Monkey:
 
     def clear_way(self):
         """Closes menus and modal windows, and moves dialogs off the main window."""
-        for _ in range(6):
+        for _ in range(8):
             windows = self.desk.windows(self.pid())
             override = []
             for w in windows:
@@ -464,10 +464,11 @@ class Monkey:
                         override.append(w)
                 except XError:
                     pass
-            if not override and not self.modal(windows):
+            # A menu open anywhere holds the pointer and the keyboard, shown or not.
+            if not override and not self.modal(windows) and not self.desk.grabbed():
                 break
             self.run_event({"k": "escape"})
-            time.sleep(0.1)
+            time.sleep(0.2)
         main = self.main()
         if main is None:
             return None
