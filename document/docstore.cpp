@@ -81,18 +81,4 @@ bool sethead(docstore& store, const HeadFields& f)
     return true;
 }
 
-std::u16string numtext(std::int64_t n)
-{
-    // Digits of the magnitude, built from the end; unsigned so that INT64_MIN works.
-    std::uint64_t m = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
-    char16_t buf[24];
-    int i = 24;
-    do {
-        buf[--i] = static_cast<char16_t>(u'0' + m % 10);
-        m /= 10;
-    } while (m != 0);
-    buf[--i] = n < 0 ? u'-' : u' ';
-    return std::u16string(buf + i, buf + 24);
-}
-
 }  // namespace redadar

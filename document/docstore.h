@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "markup.h"
+#include "numbers.h"
 #include "sharedtext.h"
 
 namespace redadar {
@@ -68,8 +69,5 @@ inline constexpr std::array<std::u16string HeadFields::*, kHeadFields> kEditedHe
 // Rebuilds the head block from the five fields. Returns false, and changes nothing,
 // when a field is too long for its head segment or holds a character Shift-JIS cannot.
 bool sethead(docstore& store, const HeadFields& fields);
-
-// A whole number as text: one blank before it when it is 0 or more, "-" when negative.
-std::u16string numtext(std::int64_t n);
 
 }  // namespace redadar

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "markup.h"
 
-#include "docstore.h"
+#include "numbers.h"
 
 namespace redadar {
 

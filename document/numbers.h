@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace redadar {
@@ -11,6 +13,9 @@ namespace redadar {
 // optional sign, digits and at most one decimal point up to the first other character.
 // No digits give 0. The result is always finite.
 double leadingNumber(std::u16string_view text);
+
+// A whole number as text: one blank before it when it is 0 or more, "-" when negative.
+std::u16string numtext(std::int64_t n);
 
 // To the nearest whole number, a half going to the even neighbour.
 double roundHalfEven(double value);
