@@ -10,6 +10,7 @@
 #include "dialogs/twips.h"
 #include "document/docstore.h"
 #include "document/qtext.h"
+#include "document/shortage.h"
 
 namespace redadar::dialogs {
 
@@ -110,7 +111,8 @@ void Form2::Command1_Click()
                            toU16(fields_[4]->text())};
     // The boxes' limits keep every field short enough, so this holds in practice;
     // should it ever fail, the dialog stays open with the texts instead of losing them.
-    if (!sethead(store_, typed))
+    // A shortage of memory counts as such a failure: the store is as it was.
+    if (!refusingShortage([&] { return sethead(store_, typed); }, [] { return false; }))
         return;
     emit headStored();
     unload();

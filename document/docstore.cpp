@@ -43,12 +43,15 @@ bool sethead(docstore& store, const HeadFields& f)
             return false;
     }
 
-    store.hversion = kVersionText;
-    std::u16string segments[kHeadSegments] = {store.hversion, std::u16string(kHeadTag)};
+    // Everything is made aside first: a shortage of memory on the way leaves the store
+    // as it was, and what follows the making only moves and swaps.
+    std::u16string version(kVersionText);
+    std::u16string values[kHeadFields];
+    std::u16string segments[kHeadSegments] = {version, std::u16string(kHeadTag)};
     for (int i = 0; i < kHeadFields; ++i) {
         const auto field = static_cast<HeadField>(i);
-        store.*kStoreHeadFields[i] = f.*kEditedHeadFields[i];
-        segments[headSegment(field) - 1] = headSegmentText(field, store.*kStoreHeadFields[i]);
+        values[i] = f.*kEditedHeadFields[i];
+        segments[headSegment(field) - 1] = headSegmentText(field, values[i]);
     }
     std::u16string block;
     for (const auto& s : segments)
@@ -72,10 +75,17 @@ bool sethead(docstore& store, const HeadFields& f)
         && page.data() + page.size() <= old.data() + old.size();
     const std::size_t pageAt =
         pageMoves ? std::size_t(page.data() - old.data()) - oldHead + newHead : 0;
-    store.doctext = std::move(block);
+    SharedText text(std::move(block));
+    TextRun movedPage;
     if (pageMoves)
-        store.pagetext = TextRun::of(
-            store.doctext, std::u16string_view(store.doctext).substr(pageAt, page.size()));
+        movedPage = TextRun::of(text, std::u16string_view(text).substr(pageAt, page.size()));
+
+    store.hversion.swap(version);
+    for (int i = 0; i < kHeadFields; ++i)
+        (store.*kStoreHeadFields[i]).swap(values[i]);
+    store.doctext = std::move(text);
+    if (pageMoves)
+        store.pagetext = std::move(movedPage);
     for (int k = 0; k < kHeadSegments; ++k)
         store.doclen[k + 1] = static_cast<std::int16_t>(segments[k].size());
     return true;
