@@ -11,9 +11,12 @@
 #include <QEvent>
 #include <QLabel>
 
+#include <string>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/support/addresslimit.h"
 #include "windowtest.h"
 
 namespace redadar::test {
@@ -166,6 +169,52 @@ TEST_F(HostileTest, ABookCutShortWhileItOpensIsRefusedAndTheBookInMemoryKept)
               QStringLiteral("開けませんでした: 読んでいる間にファイルが変わりました"));
     EXPECT_EQ(store.doctext, before);
     EXPECT_EQ(form->commonDialog().FileName, fixturePath("example.fln"));
+}
+
+TEST_F(HostileTest, AShortageOfMemoryWhileABookOpensKeepsTheBookInMemoryAndSaysSo)
+{
+    if (sanitizedBuild())
+        GTEST_SKIP() << "a sanitizer's allocator cannot run under an address-space limit";
+    QByteArray run(12000, 'a');
+    QByteArray bytes;
+    for (const char* line : kHead)
+        bytes += QByteArray(line) + "\r\n";
+    bytes += "<index>\r\n";
+    while (bytes.size() < 6'000'000)
+        bytes += "<font color=\"#000000\" size=\"12\">\r\n" + run + "\r\n</font>\r\n";
+    bytes += "</index>\r\n";
+    const QString large = tempPath("large.fln");
+    writeBytes(large, bytes);
+
+    int refused = 0;
+    for (const int megabytes : {4, 8, 12, 16, 24, 32, 48, 64, 96}) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MB more");
+        openBook(fixturePath("example.fln"));
+        const std::u16string before = store.doctext;
+        const std::u16string title = store.htitle;
+        {
+            const AddressLimit limit(rlim_t(megabytes) << 20);
+            openBook(large);
+        }
+        const QString status = fieldText("Text3");
+        if (status == QStringLiteral("開けませんでした: メモリが足りません")) {
+            ++refused;
+            EXPECT_EQ(store.doctext, before);
+            EXPECT_EQ(store.htitle, title);
+            EXPECT_EQ(form->commonDialog().FileName, fixturePath("example.fln"));
+        } else if (status == QStringLiteral("メモリが足りません")) {
+            // Read, but its page could not be laid out: the book is the new one.
+            EXPECT_EQ(store.htitle, u"T");
+            EXPECT_EQ(form->commonDialog().FileName, large);
+        } else {
+            EXPECT_EQ(status, QStringLiteral("T"));
+            EXPECT_EQ(form->commonDialog().FileName, large);
+        }
+        // The window goes on: the small book opens and shows its title again.
+        openBook(fixturePath("example.fln"));
+        EXPECT_EQ(fieldText("Text3"), QString::fromStdU16String(title));
+    }
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "document/workers.h"
 
@@ -47,6 +48,11 @@ void deflateEntry(ZipWriter::Entry& entry)
     entry.crc = libdeflate_crc32(0, entry.data.data(), entry.data.size());
     if (entry.stored)
         return;
+    // A compressor that could not be made is a shortage, reported as one.
+    if (!compressor.c)
+        compressor.c = libdeflate_alloc_compressor(kDeflateLevel);
+    if (!compressor.c)
+        throw std::bad_alloc();
     const std::size_t bound = libdeflate_deflate_compress_bound(compressor.c, entry.data.size());
     char* out = compressor.room(bound);
     const std::size_t n =
