@@ -204,7 +204,7 @@ namespace {
 
 std::optional<Refusal> readBookFile(const std::string& path, docstore& store,
                                     const ScanProgress& progress, std::vector<bool>* tags,
-                                    int threads)
+                                    int threads, std::int64_t chunkBytes)
 {
     // Non-blocking: a name swapped for a FIFO after any earlier check cannot hang here.
     const FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -237,7 +237,8 @@ std::optional<Refusal> readBookFile(const std::string& path, docstore& store,
     BracketScan scan(progress, size);
     bool reachedEnd = true;
     {
-        ChunkPipeline pipeline(file.fd(), size, joined, threads);
+        ChunkPipeline pipeline(file.fd(), size, joined, threads,
+                               chunkBytes > 0 ? chunkBytes : ChunkPipeline::kChunkBytes);
         std::optional<Refusal> refusal;
         for (std::int64_t k = 0; k < pipeline.count() && !refusal; ++k) {
             if (scan.scanner().settled()) {
@@ -302,10 +303,12 @@ std::optional<Refusal> readBookFile(const std::string& path, docstore& store,
 }  // namespace
 
 std::optional<Refusal> loadBook(const std::string& path, docstore& store,
-                                const ScanProgress& progress, std::vector<bool>* tags, int threads)
+                                const ScanProgress& progress, std::vector<bool>* tags, int threads,
+                                std::int64_t chunkBytes)
 {
-    return refusingShortage([&] { return readBookFile(path, store, progress, tags, threads); },
-                            [] { return std::optional<Refusal>(kShortageReason); });
+    return refusingShortage(
+        [&] { return readBookFile(path, store, progress, tags, threads, chunkBytes); },
+        [] { return std::optional<Refusal>(kShortageReason); });
 }
 
 }  // namespace redadar

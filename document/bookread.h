@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,9 +19,11 @@ namespace redadar {
 // while it is read is refused. threads is how many threads decode (0: the machine's
 // cores, at most 8); the text is the same whatever it is. Progress counts bytes of the
 // file and is reported on the calling thread only. Where tags is given it receives, for
-// each segment, whether the file had it as a tag or as a text run.
+// each segment, whether the file had it as a tag or as a text run. chunkBytes, for tests
+// and fuzzers, cuts the file into smaller chunks than the reader's own (0).
 std::optional<Refusal> loadBook(const std::string& path, docstore& store,
                                 const ScanProgress& progress = {},
-                                std::vector<bool>* tags = nullptr, int threads = 0);
+                                std::vector<bool>* tags = nullptr, int threads = 0,
+                                std::int64_t chunkBytes = 0);
 
 }  // namespace redadar

@@ -3,11 +3,12 @@
 //
 // Decoding a book in parallel, chunk by chunk.
 //
-// The file is cut into chunks of kChunkBytes. Shift-JIS resynchronises at any byte below
-// 0x40, which can never be the second byte of a character, so a chunk that starts at such
-// a byte decodes alone exactly as it would within the whole file: chunk k runs from the
-// first such byte at or after k * kChunkBytes to the first at or after the next chunk's
-// start (a chunk without one is empty and its neighbour takes its bytes).
+// The file is cut into chunks of kChunkBytes (smaller ones where a test asks). Shift-JIS
+// resynchronises at any byte below 0x40, which can never be the second byte of a
+// character, so a chunk that starts at such a byte decodes alone exactly as it would
+// within the whole file: chunk k runs from the first such byte at or after k * kChunkBytes
+// to the first at or after the next chunk's start (a chunk without one is empty and its
+// neighbour takes its bytes).
 //
 // A lone decoder takes the chunks in file order and decodes each straight after the last.
 // Among several, each decodes a chunk into a buffer of its own, small enough to stay in
@@ -64,18 +65,18 @@ bool resynchronises(unsigned char b)
 // Reads a chunk's bytes, from its first resynchronising byte to the next chunk's.
 class ChunkReader {
 public:
-    ChunkReader(int fd, std::int64_t size)
+    ChunkReader(int fd, std::int64_t size, std::int64_t chunkBytes)
         : fd_(fd)
         , size_(size)
+        , chunkBytes_(chunkBytes)
     {}
 
     // The bytes of chunk k, its range set; empty for a chunk without any, or after
     // marking an error.
     std::string_view read(std::int64_t k, Chunk& chunk)
     {
-        constexpr std::int64_t kChunkBytes = ChunkPipeline::kChunkBytes;
-        const std::int64_t from = k * kChunkBytes;
-        const std::int64_t nominal = std::min(size_, from + kChunkBytes) - from;
+        const std::int64_t from = k * chunkBytes_;
+        const std::int64_t nominal = std::min(size_, from + chunkBytes_) - from;
         std::int64_t got = fill(from, 0, std::min(size_ - from, nominal + kLookAhead), chunk);
         if (got < 0)
             return {};
@@ -125,6 +126,7 @@ private:
 
     int fd_;
     std::int64_t size_;
+    std::int64_t chunkBytes_;
     std::vector<unsigned char> bytes_;
 };
 
@@ -133,8 +135,8 @@ private:
 // One thread's decoding into the text.
 class ChunkDecoder {
 public:
-    ChunkDecoder(int fd, std::int64_t size, char16_t* text, bool alone)
-        : reader_(fd, size)
+    ChunkDecoder(int fd, std::int64_t size, std::int64_t chunkBytes, char16_t* text, bool alone)
+        : reader_(fd, size, chunkBytes)
         , text_(text)
         , alone_(alone)
     {}
@@ -192,19 +194,22 @@ private:
     std::size_t held_ = 0;
 };
 
-ChunkPipeline::ChunkPipeline(int fd, std::int64_t size, char16_t* text, int threads)
+ChunkPipeline::ChunkPipeline(int fd, std::int64_t size, char16_t* text, int threads,
+                             std::int64_t chunkBytes)
     : fd_(fd)
     , size_(size)
+    , chunkBytes_(std::max<std::int64_t>(chunkBytes, 1))
     , text_(text)
-    , count_((size + kChunkBytes - 1) / kChunkBytes)
+    , count_((size + chunkBytes_ - 1) / chunkBytes_)
 {
-    const int wanted = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    const int wanted =
+        threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
     threads_ = static_cast<int>(
         std::clamp<std::int64_t>(wanted, 1, std::min<std::int64_t>(kMaxWorkers, count_)));
     alone_ = threads_ == 1;
-    ahead_ = std::max<std::int64_t>(2 * threads_ + 2, kAheadBytes / kChunkBytes);
+    ahead_ = std::max<std::int64_t>(2 * threads_ + 2, kAheadBytes / chunkBytes_);
     chunks_ = std::make_unique<Chunk[]>(static_cast<std::size_t>(count_));
-    own_ = std::make_unique<ChunkDecoder>(fd, size, text, alone_);
+    own_ = std::make_unique<ChunkDecoder>(fd, size, chunkBytes_, text, alone_);
     if (!alone_)
         helpers_.emplace(WorkerPool::shared(), threads_ - 1, [this] { help(); });
 }
@@ -270,7 +275,8 @@ void ChunkPipeline::decode(ChunkDecoder& decoder, std::int64_t k)
     if (!alone_) {
         const std::lock_guard<std::mutex> lock(placing_);
         std::int64_t at = known_.load(std::memory_order_relaxed);
-        for (; at < count_ && chunks_[static_cast<std::size_t>(at)].done.load(std::memory_order_acquire);
+        for (; at < count_
+             && chunks_[static_cast<std::size_t>(at)].done.load(std::memory_order_acquire);
              ++at) {
             Chunk& c = chunks_[static_cast<std::size_t>(at)];
             c.at = knownUnits_;
@@ -313,7 +319,7 @@ void ChunkPipeline::workUntil(ChunkDecoder& decoder, Done done)
 
 void ChunkPipeline::help()
 {
-    ChunkDecoder decoder(fd_, size_, text_, false);
+    ChunkDecoder decoder(fd_, size_, chunkBytes_, text_, false);
     for (;;) {
         const std::uint32_t seen = events_.load(std::memory_order_acquire);
         if (abandoned_.load(std::memory_order_relaxed))

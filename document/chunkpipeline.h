@@ -41,7 +41,10 @@ public:
     // fd is read with pread, size bytes of it; text has room for size units. threads is
     // how many may decode, the caller's among them (0: the machine's cores), at most
     // kMaxWorkers and one per chunk.
-    ChunkPipeline(int fd, std::int64_t size, char16_t* text, int threads);
+    // Tests and fuzzers ask for small chunks, so that a small book crosses many of their
+    // boundaries.
+    ChunkPipeline(int fd, std::int64_t size, char16_t* text, int threads,
+                  std::int64_t chunkBytes = kChunkBytes);
     // Stops, wakes and waits for the helpers, on every path.
     ~ChunkPipeline();
     ChunkPipeline(const ChunkPipeline&) = delete;
@@ -70,6 +73,7 @@ private:
 
     int fd_;
     std::int64_t size_;
+    std::int64_t chunkBytes_;
     char16_t* text_;
     std::int64_t count_;
     int threads_;
@@ -84,7 +88,7 @@ private:
     std::atomic<std::uint32_t> events_{0};    // chunks decoded or placed, to wait on
     std::atomic<std::int64_t> known_{0};      // chunks [0, known_) have their places
 
-    std::mutex placing_;         // guards knownUnits_ and the places (Chunk::at) it gives
+    std::mutex placing_;          // guards knownUnits_ and the places (Chunk::at) it gives
     std::size_t knownUnits_ = 0;  // units before chunk known_
 
     std::unique_ptr<ChunkDecoder> own_;
