@@ -114,7 +114,10 @@ TEST_P(Beneath, ASubfolderSwappedForALinkOutsideNeverGivesTheOutsidePicture)
     });
     int readInside = 0;
     int readOutside = 0;
-    for (int i = 0; i < 600; ++i) {
+    // Until the race has been run often enough both ways, however busy the machine.
+    while (swaps.load() == 0)
+        std::this_thread::yield();
+    for (int i = 0; i < 20000 && (i < 600 || swaps.load() < 100 || readInside == 0); ++i) {
         // As a drawing, a check or an export does: one finder, then the open.
         PictureFinder finder(QFile::decodeName(root.filePath("book/").toLocal8Bit()));
         const QImage got = loadPicture(finder.locate(u"sub\\pic.bmp"));
