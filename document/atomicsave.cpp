@@ -83,23 +83,41 @@ struct Target {
     struct stat status {};
 };
 
-Target targetOf(const std::string& path)
+std::string folderPart(const std::string& path)
+{
+    const std::size_t cut = path.find_last_of('/');
+    return cut == std::string::npos ? "." : path.substr(0, cut == 0 ? 1 : cut);
+}
+
+std::string prefixOf(const std::string& path)
+{
+    const std::size_t cut = path.find_last_of('/');
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    return (cut == std::string::npos ? std::string() : path.substr(0, cut + 1)) + "."
+        + name.substr(0, kNameKept) + std::string(kMarker);
+}
+
+Target targetOf(const std::string& path, LinkAtPath links = LinkAtPath::Follow)
 {
     Target t;
     t.path = path;
     struct stat link {};
-    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    const bool isLink = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+    if (isLink && links == LinkAtPath::Replace) {
+        // Nothing of the file it points to is kept or touched.
+        t.folder = folderPart(path);
+        t.prefix = prefixOf(path);
+        return t;
+    }
+    if (isLink) {
         // The file a link points to is replaced, and the link stays a link.
         if (char* real = ::realpath(path.c_str(), nullptr)) {
             t.path = real;
             std::free(real);
         }
     }
-    const std::size_t cut = t.path.find_last_of('/');
-    t.folder = cut == std::string::npos ? "." : t.path.substr(0, cut == 0 ? 1 : cut);
-    const std::string name = cut == std::string::npos ? t.path : t.path.substr(cut + 1);
-    t.prefix = (cut == std::string::npos ? std::string() : t.path.substr(0, cut + 1)) + "."
-        + name.substr(0, kNameKept) + std::string(kMarker);
+    t.folder = folderPart(t.path);
+    t.prefix = prefixOf(t.path);
     t.exists = ::stat(t.path.c_str(), &t.status) == 0;
     return t;
 }
@@ -300,9 +318,9 @@ std::string temporaryPrefix(const std::string& path)
     return targetOf(path).prefix;
 }
 
-int replaceFile(const std::string& path, std::string_view bytes)
+int replaceFile(const std::string& path, std::string_view bytes, LinkAtPath links)
 {
-    const Target t = targetOf(path);
+    const Target t = targetOf(path, links);
     if (t.exists) {
         if (S_ISDIR(t.status.st_mode))
             return EISDIR;

@@ -26,14 +26,21 @@ struct SaveCalls {
 SaveCalls setSaveCalls(const SaveCalls& calls);
 SaveCalls systemSaveCalls();
 
-// Replaces the file at path (the file a link points to, for a link) with bytes, or
+// What a symbolic link at the path to replace stands for.
+enum class LinkAtPath {
+    Follow,   // the file it points to is replaced, and the link stays a link (the editor)
+    Replace,  // the link itself gives way to the new file (fln's outputs)
+};
+
+// Replaces the file at path (for a link, as links says) with bytes, or
 // leaves it exactly as it was: every write, the flush and the close are checked before
 // the new file takes its place. A replaced file keeps its mode, and its owner and group
 // where the process may set them; a file system that keeps neither is no error, any
 // other failure to keep them is. A call interrupted by a signal is made again (close
 // excepted: the descriptor is gone whatever it says). Returns 0 or the errno of the
 // step that failed.
-int replaceFile(const std::string& path, std::string_view bytes);
+int replaceFile(const std::string& path, std::string_view bytes,
+                LinkAtPath links = LinkAtPath::Follow);
 
 // The prefix of the hidden temporaries a save of path may leave when it is killed at
 // the wrong moment: "." + the file's name + ".redadar-save-", in the same folder.

@@ -64,7 +64,7 @@ BookResult readBook(const QString& path, docstore& store, const ScanProgress& pr
 
 namespace {
 
-BookResult write(const QString& path, const docstore& store)
+BookResult write(const QString& path, const docstore& store, LinkAtPath links)
 {
     std::string bytes;
     if (auto error = encodeBook(store, bytes)) {
@@ -76,11 +76,12 @@ BookResult write(const QString& path, const docstore& store)
     if (native.empty())
         return refused(systemReason(ENOENT));
     std::error_code ec;
-    const auto status = std::filesystem::status(native, ec);
+    const auto status = links == LinkAtPath::Follow ? std::filesystem::status(native, ec)
+                                                    : std::filesystem::symlink_status(native, ec);
     if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
-        && !std::filesystem::is_directory(status))
+        && !std::filesystem::is_directory(status) && !std::filesystem::is_symlink(status))
         return refused("普通のファイルではありません");
-    if (const int error = replaceFile(native, bytes))
+    if (const int error = replaceFile(native, bytes, links))
         return refused(systemReason(error));
     removeStaleTemporaries(native);
     return {};
@@ -88,9 +89,9 @@ BookResult write(const QString& path, const docstore& store)
 
 }  // namespace
 
-BookResult writeBook(const QString& path, const docstore& store)
+BookResult writeBook(const QString& path, const docstore& store, LinkAtPath links)
 {
-    return refusingShortage([&] { return write(path, store); },
+    return refusingShortage([&] { return write(path, store, links); },
                             [] { return refused(kShortageReason); });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "atomicsave.h"
 #include "fileformat.h"
 
 namespace redadar {
@@ -26,7 +27,8 @@ BookResult readBook(const QString& path, docstore& store, const ScanProgress& pr
 // Writes the store as the writer lays it out and replaces path atomically: a failed
 // write, flush or close leaves any existing file as it was, and the reason is the
 // system's. Leftover temporaries of earlier saves that were killed are removed.
-BookResult writeBook(const QString& path, const docstore& store);
+BookResult writeBook(const QString& path, const docstore& store,
+                     LinkAtPath links = LinkAtPath::Follow);
 
 // The folder part of a path, up to and including its last '/' or '\'.
 std::u16string folderOf(std::u16string_view path);

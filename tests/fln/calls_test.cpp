@@ -41,21 +41,24 @@ TEST(FlnResave, ADiskWithNoSpaceLeftExitsOneAndKeepsTheBook)
     redadar::test::SmallTmpfs disk;
     if (!disk.mounted())
         GTEST_SKIP() << disk.why();
+    // The book and an earlier copy of it that the resave is to replace.
     const QString book = disk.filePath("book.fln");
+    const QString copy = disk.filePath("copy.fln");
     const QByteArray original = readBytes(samplePath("sample.fln"));
     ASSERT_LT(original.size(), 16 * 1024);
-    {
-        QFile f(book);
+    for (const QString& path : {book, copy}) {
+        QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(original), original.size());
     }
     ASSERT_TRUE(disk.fill());
 
-    const FlnRun run = runFln({"resave", book, book});
+    const FlnRun run = runFln({"resave", book, copy});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
     EXPECT_TRUE(run.err.contains(std::strerror(ENOSPC))) << run.err.toStdString();
     EXPECT_EQ(readBytes(book), original);
+    EXPECT_EQ(readBytes(copy), original);
 }
 
 TEST(FlnCalls, ARefusedBookExitsOneWithItsReason)

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -114,4 +115,35 @@ TEST(FlnOutput, VersionIsTheProjectsVersion)
     EXPECT_EQ(run.out, QByteArray("fln " REDADAR_VERSION "\n"));
     // Only alone: as a subcommand's option it is a usage error.
     EXPECT_EQ(runFln({"check", sample, "--version"}).exitCode, 2);
+}
+
+// Where the session gives no runtime folder (cron, a root shell, a sandbox) or one Qt
+// cannot use, fln still says nothing but its own lines and leaves nothing in the
+// temporary folder, where Qt would otherwise make one and keep it.
+TEST(FlnOutput, NoRuntimeFolderLeavesNothingBehindAndSaysNothing)
+{
+    QTemporaryDir dir;
+    const QString temporary = dir.filePath("tmp");
+    const QString open = dir.filePath("open");  // a folder others may enter
+    ASSERT_TRUE(QDir(dir.path()).mkpath("tmp"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("open"));
+    ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                | QFileDevice::ExeOther));
+    const QString png = dir.filePath("out.png");
+    for (const QString& runtime : {QString(), open}) {
+        for (const QString& command :
+             {"segments '" + sample + "'", "check '" + sample + "'", "text '" + sample + "'",
+              "render '" + sample + "' -o '" + png + "'",
+              "thumbnail '" + sample + "' '" + png + "'", QString("--help")}) {
+            const QString line = "\"$FLN\" " + command + " >/dev/null";
+            const ShellRun run = shell(line, {{"XDG_RUNTIME_DIR", runtime}, {"TMPDIR", temporary}});
+            EXPECT_EQ(run.exitCode, 0) << line.toStdString();
+            EXPECT_EQ(run.err.toStdString(), "") << line.toStdString();
+            EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
+                                                | QDir::Hidden | QDir::System),
+                      QStringList())
+                << line.toStdString();
+        }
+    }
 }

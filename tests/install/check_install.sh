@@ -28,6 +28,7 @@ need share/metainfo/$id.metainfo.xml
 need share/thumbnailers/$id.thumbnailer
 need share/man/man1/redadar.1
 need share/man/man1/fln.1
+need share/bash-completion/completions/fln
 need share/doc/redadar/LICENSE
 sizes="16 24 32 48 64 128 256"
 for size in $sizes; do need "share/icons/hicolor/${size}x${size}/apps/$id.png"; done

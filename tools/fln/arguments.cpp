@@ -110,7 +110,7 @@ const Option kOptions[] = {
          return std::nullopt;
      },
      nullptr},
-    {"--json", nullptr, "print JSON instead of one \"Key: value\" a line",
+    {"--json", nullptr, "the same as JSON",
      [](Arguments& a, const QString&) -> Applied {
          a.json = true;
          return std::nullopt;
@@ -160,6 +160,12 @@ FileCount fileCount(const Subcommand& s)
     return {words.size(), !words.isEmpty() && words.back().endsWith(QLatin1String("..."))};
 }
 
+// The table's words for what a call writes: OUT, OUT.png, OUT.epub.
+bool isOutput(const QString& word)
+{
+    return word.startsWith(QLatin1String("OUT"));
+}
+
 QString optionUsage(const OptionUse& use)
 {
     const Option* o = findOption(QLatin1String(use.name));
@@ -196,8 +202,8 @@ QString usageText()
     for (const Option& o : kOptions)
         if (o.byDefault)
             defaults += QLatin1String(o.name) + u' ' + o.byDefault(a);
-    text += QStringLiteral("Page 0 is the index.\nDefaults: ") + defaults.join(QLatin1String(", "))
-        + QStringLiteral(".\n");
+    text += QStringLiteral("BOOK - reads the book from standard input. Page 0 is the index.\nDefaults: ")
+        + defaults.join(QLatin1String(", ")) + QStringLiteral(".\n");
     return text + QLatin1String(kExitStatus);
 }
 
@@ -283,11 +289,18 @@ parseArguments(const QStringList& args)
         if (auto refused = option->apply(a, value))
             return UsageError{*refused, shape};
         given.push_back(name);
+        if (option->value && isOutput(QLatin1String(option->value)))
+            a.outputs.push_back(value);
     }
     const FileCount count = fileCount(*shape);
     if (a.files.size() < count.least || (!count.several && a.files.size() > count.least))
         return UsageError{a.command + QStringLiteral(" takes ") + QLatin1String(shape->operands),
                           shape};
+    const QStringList operands =
+        QString::fromUtf8(shape->operands).split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < operands.size() && i < a.files.size(); ++i)
+        if (isOutput(operands[i]))
+            a.outputs.push_back(a.files[i]);
     // Standard input can be read once.
     if (count.several && a.files.count(QStringLiteral("-")) > 1)
         return UsageError{QStringLiteral("standard input (-) can be only one of the books"), shape};

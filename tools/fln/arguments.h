@@ -24,6 +24,7 @@ struct Arguments {
     std::int64_t scroll = 0;
     redadar::view::ViewMeasures measures;
     QString output;  // render's -o
+    QStringList outputs;  // every file the call writes, among files and option values
     int size = 256;  // thumbnail's --size
     bool json = false;  // info's --json
     bool tagStyles = false;  // export's --tag-styles

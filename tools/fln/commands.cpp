@@ -3,19 +3,27 @@
 #include "commands.h"
 
 #include <QFileInfo>
+#include <QBuffer>
 #include <QImage>
 #include <QImageWriter>
+#include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
+#include "bookinput.h"
 #include "bookjson.h"
+#include "document/atomicsave.h"
 #include "document/bookfile.h"
+#include "document/fileformat.h"
 #include "document/qtext.h"
 #include "exportcommands.h"
+#include "infocommand.h"
+#include "outputfile.h"
+#include "pagelist.h"
 #include "picturelookup.h"
 #include "problems.h"
 #include "view/canvas.h"
@@ -39,21 +47,6 @@ int fail(const QString& file, const QString& reason)
     std::fprintf(stderr, "fln: %s: %s\n", file.toLocal8Bit().constData(),
                  reason.toLocal8Bit().constData());
     return 1;
-}
-
-// The book read as the window reads it, or none after reporting why it was refused;
-// tags tells, for each segment, whether the file had it as a tag. An absolute path
-// gives the book its folder, whatever the working directory.
-std::unique_ptr<redadar::docstore> readOrReport(const QString& path, std::vector<bool>& tags)
-{
-    auto store = std::make_unique<redadar::docstore>();
-    const redadar::BookResult result =
-        redadar::readBook(QFileInfo(path).absoluteFilePath(), *store, {}, &tags);
-    if (!result.ok) {
-        fail(path, QString::fromStdString(result.reason));
-        return nullptr;
-    }
-    return store;
 }
 
 int layout(redadar::docstore& store, const Arguments& a)
@@ -81,19 +74,27 @@ QImage viewBand(redadar::docstore& store, std::int32_t page, std::int64_t top,
     return band;
 }
 
-// Written whole or not at all: a failed write leaves no half picture behind.
-int writePng(const QImage& image, const QString& output)
+// The picture as a PNG file's bytes; empty when it cannot be encoded.
+QByteArray pngBytes(const QImage& image)
 {
-    QSaveFile file(output);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(output, file.errorString());
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return fail(output, writer.errorString());
-    }
-    if (!file.commit())
-        return fail(output, file.errorString());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        return {};
+    return bytes;
+}
+
+// Written whole or not at all: a failed write leaves no half picture behind.
+int writePng(const QImage& image, const QString& output, const QString& book,
+             Placement placement = Placement::NewFile)
+{
+    const QByteArray bytes = pngBytes(image);
+    if (bytes.isEmpty())
+        return fail(output, QStringLiteral("the picture cannot be encoded"));
+    if (const auto reason = writeOutput(output, bytes, identityOf(book), placement))
+        return fail(output, *reason);
     return 0;
 }
 
@@ -101,7 +102,7 @@ int render(redadar::docstore& store, const Arguments& a)
 {
     const std::int64_t top = redadar::view::bandTop(a.scroll);
     const QImage band = viewBand(store, a.page, top, a.measures);
-    if (const int failed = writePng(band, a.output))
+    if (const int failed = writePng(band, a.output, a.files.front()))
         return failed;
     print(QJsonObject{{QStringLiteral("output"), a.output},
                       {QStringLiteral("top"), qint64(top)},
@@ -116,7 +117,8 @@ int thumbnail(redadar::docstore& store, const Arguments& a)
     const QString& output = a.files.at(1);
     const QImage band = viewBand(store, 0, 0, redadar::view::ViewMeasures{});
     const QImage small = band.scaled(a.size, a.size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    if (const int failed = writePng(small, output))
+    // Thumbnailing services make the file and read the picture back through it.
+    if (const int failed = writePng(small, output, a.files.front(), Placement::InPlace))
         return failed;
     print(QJsonObject{{QStringLiteral("output"), output},
                       {QStringLiteral("width"), small.width()},
@@ -124,26 +126,57 @@ int thumbnail(redadar::docstore& store, const Arguments& a)
     return 0;
 }
 
+std::vector<Problem> problemsOf(const BookInput& book)
+{
+    std::vector<SegmentKind> kinds;
+    for (const bool tag : book.tags)
+        kinds.push_back(tag ? SegmentKind::Tag : SegmentKind::Text);
+    return findProblems(*book.store, std::move(kinds));
+}
+
+// One book: its problems. Several: one result each, in order, a refused one with its reason.
 int check(const Arguments& a)
 {
-    std::vector<bool> tags;
-    const std::unique_ptr<redadar::docstore> store = readOrReport(a.files.front(), tags);
-    if (!store)
-        return 1;
-    std::vector<SegmentKind> kinds;
-    for (const bool tag : tags)
-        kinds.push_back(tag ? SegmentKind::Tag : SegmentKind::Text);
-    const std::vector<Problem> problems = findProblems(*store, std::move(kinds));
-    print(problemsJson(problems));
-    return problems.empty() ? 0 : 1;
+    if (a.files.size() == 1) {
+        const BookInput book = readBookArgument(a.files.front());
+        if (!book.store)
+            return 1;
+        const std::vector<Problem> problems = problemsOf(book);
+        print(problemsJson(problems));
+        return problems.empty() ? 0 : 1;
+    }
+    QJsonArray results;
+    bool clean = true;
+    for (const QString& name : a.files) {
+        const BookInput book = readBookArgument(name);
+        if (!book.store) {
+            results.append(QJsonObject{{QStringLiteral("file"), name}, {QStringLiteral("refused"), book.refusal}});
+            clean = false;
+            continue;
+        }
+        const std::vector<Problem> problems = problemsOf(book);
+        QJsonObject result = problemsJson(problems);
+        result.insert(QStringLiteral("file"), name);
+        results.append(result);
+        clean = clean && problems.empty();
+    }
+    const QByteArray bytes = QJsonDocument(results).toJson(QJsonDocument::Indented);
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    return clean ? 0 : 1;
 }
 
 int resave(redadar::docstore& store, const Arguments& a)
 {
     const QString& out = a.files.at(1);
-    const redadar::BookResult result = redadar::writeBook(out, store);
-    if (!result.ok)
-        return fail(out, QString::fromStdString(result.reason));
+    std::string bytes;
+    if (const auto error = redadar::encodeBook(store, bytes))
+        return fail(out, QStringLiteral("Shift-JISで書けない文字があります (U+%1)")
+                             .arg(uint(error->character), 4, 16, QLatin1Char('0'))
+                             .toUpper());
+    if (const auto reason = writeOutput(out, QByteArray::fromStdString(bytes),
+                                        identityOf(a.files.front())))
+        return fail(out, *reason);
+    redadar::removeStaleTemporaries(QFile::encodeName(out).toStdString());
     print(QJsonObject{{QStringLiteral("written"), out},
                       {QStringLiteral("segments"), redadar::segmentCount(store.doclen)}});
     return 0;
@@ -162,13 +195,17 @@ int page(redadar::docstore& store, const Arguments& a)
     return 0;
 }
 
-// A subcommand on the one book that comes first among its files.
+// A subcommand on the one book that comes first among its files; a page it asks for
+// that the book lacks is warned of, and shows empty as in the window.
 template <int (*onBook)(redadar::docstore&, const Arguments&)>
 int withBook(const Arguments& a)
 {
-    std::vector<bool> tags;
-    const std::unique_ptr<redadar::docstore> store = readOrReport(a.files.front(), tags);
-    return store ? onBook(*store, a) : 1;
+    const BookInput book = readBookArgument(a.files.front());
+    if (!book.store)
+        return 1;
+    if (a.pageGiven)
+        warnOfMissingPage(*book.store, a.page, a.files.front());
+    return onBook(*book.store, a);
 }
 
 const Subcommand kSubcommands[] = {
@@ -189,10 +226,13 @@ const Subcommand kSubcommands[] = {
      "writes the band of the page that the view shows, as a PNG picture",
      withBook<render>},
     {"check",
-     "BOOK",
+     "BOOK...",
      {},
-     "the problems found in the book, as JSON; exits 1 when there is any",
+     "the problems found in each book, as JSON; exits 1 when there is any",
      check},
+    {"info", "BOOK...", {{"--json"}},
+     "each book's head fields, pages, segments and size, one \"Key: value\" a line",
+     infoCommand},
     {"resave", "BOOK OUT", {}, "writes OUT exactly as overwrite-save would", withBook<resave>},
     {"thumbnail",
      "BOOK OUT.png",

@@ -17,6 +17,7 @@
 #include "export/bookpages.h"
 #include "export/epubexport.h"
 #include "export/xmltext.h"
+#include "outputfile.h"
 #include "view/layout.h"
 #include "view/pageselect.h"
 
@@ -53,16 +54,6 @@ void warn(const QString& book, const QString& what)
                  what.toLocal8Bit().constData());
 }
 
-// Whether out names the book's own file, by any name or link.
-bool isTheBook(const QString& out, const QString& book)
-{
-    struct stat o {};
-    struct stat b {};
-    return ::stat(QFile::encodeName(out).constData(), &o) == 0
-        && ::stat(QFile::encodeName(book).constData(), &b) == 0 && o.st_dev == b.st_dev
-        && o.st_ino == b.st_ino;
-}
-
 }  // namespace
 
 int textCommand(redadar::docstore& store, const Arguments& a)
@@ -93,15 +84,6 @@ int exportCommand(redadar::docstore& store, const Arguments& a)
     const QString& out = a.files.at(1);
     const bool toStandardOutput = out == QStringLiteral("-");
     const QFileInfo info(book);
-    // Writing over the book itself would lose it for an EPUB.
-    if (!toStandardOutput && isTheBook(out, book)) {
-        warn(out, QStringLiteral("is the book itself"));
-        return 1;
-    }
-    if (!toStandardOutput && QFileInfo(out).isDir()) {
-        warn(out, QStringLiteral("is a folder"));
-        return 1;
-    }
     if (toStandardOutput && ::isatty(STDOUT_FILENO)) {
         warn(QStringLiteral("-"),
              QStringLiteral("standard output is a terminal; redirect it to a file or a pipe"));
@@ -119,8 +101,8 @@ int exportCommand(redadar::docstore& store, const Arguments& a)
         // The EPUB is the output; the warnings go to standard error alone.
         if (!write(outcome.epub))
             return 1;
-    } else if (const QString failed = epub::writeEpub(out, outcome.epub); !failed.isEmpty()) {
-        warn(out, failed);
+    } else if (const auto failed = writeOutput(out, outcome.epub, identityOf(book))) {
+        warn(out, *failed);
         return 1;
     }
     QJsonArray warnings;

@@ -10,6 +10,8 @@
 #include "arguments.h"
 #include "commands.h"
 #include "document/shortage.h"
+#include "outputfile.h"
+#include "qtsetup.h"
 #include "standardoutput.h"
 
 namespace {
@@ -36,6 +38,8 @@ int run(const QStringList& args)
         return 2;
     }
     const auto& arguments = std::get<fln::Arguments>(parsed);
+    if (!fln::outputsAllowed(arguments))
+        return 1;
     return arguments.subcommand->run(arguments);
 }
 
@@ -61,9 +65,7 @@ int runTool(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         args.push_back(QString::fromLocal8Bit(argv[i]));
 
-    // The fonts are all fln needs of a platform; whatever the session asks for
-    // (xcb without a display would abort), no window is ever shown.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    fln::prepareQt();
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
 

@@ -1,0 +1,218 @@
+// SPDX-License-Identifier: MIT
+// SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+//
+// What script authors lean on: fln info, "-" for standard input, several books at once
+// and a warning for a page the book does not have.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include "runfln.h"
+
+using namespace redadar::test;
+
+namespace {
+
+// A head with a tab in its title, the index, pages 1, 2 and 5 whole, page 3 and 7
+// opened only: 22 segments, counted by hand.
+const QByteArray kBook = "<Redadar Document 1.0>\r\n<head>\r\n<title=\"a\tb\">\r\n<wrote\"x\">\r\n"
+                         "<HMpages=\"5\">\r\n<HMindex=\"1\">\r\n<DATE=\"d\">\r\n</head>\r\n"
+                         "<index>\r\nhi\r\n</index>\r\n<page 1>\r\none<p align=\"c\">\r\n"
+                         "</page 1>\r\n<page 2>\r\n</page 2>\r\n<page 3>\r\n<page 5>x\r\n"
+                         "</page 5>\r\n<page 7>\r\n";
+
+QString writeBook(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(file.write(bytes), bytes.size());
+    return path;
+}
+
+ProcessRun shell(const QString& line, const QString& folder = QDir::currentPath())
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("FLN", QStringLiteral(FLN_PATH));
+    return runProcess("bash", {"-c", "cd '" + folder + "' && " + line}, environment);
+}
+
+}  // namespace
+
+TEST(FlnInfo, TheHeadPagesSegmentsAndSizeAsKeyValueLinesAndAsJson)
+{
+    QTemporaryDir dir;
+    const QString book = writeBook(dir, "book.fln", kBook);
+    const QByteArray bytes = QByteArray::number(kBook.size());
+
+    const FlnRun text = runFln({"info", book});
+    EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_EQ(text.err, "");
+    // The tab would part the value; it is shown as U+FFFD, as fln text shows it.
+    EXPECT_EQ(text.out.toStdString(), "Title: a\xEF\xBF\xBD"
+                                      "b\nAuthor: x\nPages declared: 5\nPages found: 3\n"
+                                      "Index items: 1\nDate: d\nSegments: 22\nBytes: "
+                                          + bytes.toStdString() + "\n");
+
+    const FlnRun json = runFln({"info", "--json", book});
+    EXPECT_EQ(json.exitCode, 0);
+    const QJsonObject o = json.json();
+    EXPECT_EQ(o.value("title").toString(), "a\tb");
+    EXPECT_EQ(o.value("author").toString(), "x");
+    EXPECT_EQ(o.value("pages_declared").toString(), "5");
+    EXPECT_EQ(o.value("pages_found").toInt(), 3);
+    EXPECT_EQ(o.value("index_items").toString(), "1");
+    EXPECT_EQ(o.value("date").toString(), "d");
+    EXPECT_EQ(o.value("segments").toInt(), 22);
+    EXPECT_EQ(o.value("bytes").toInteger(), kBook.size());
+    EXPECT_EQ(o.size(), 8);
+}
+
+// One result per book, in order; the exit code is 1 when any book was refused (or, for
+// check, had a problem), and a refused book says why on standard error.
+TEST(FlnInfo, CheckAndInfoTakeSeveralBooks)
+{
+    QTemporaryDir dir;
+    const QString book = writeBook(dir, "book.fln", kBook);
+    const QString missing = dir.filePath("missing.fln");
+    const QString sample = samplePath("sample.fln");
+    const QString broken = fixturePath("fln/broken.fln");
+
+    const FlnRun one = runFln({"info", book});
+    const FlnRun two = runFln({"info", book, sample});
+    EXPECT_EQ(two.exitCode, 0) << two.err.toStdString();
+    const QByteArray sampleAlone = runFln({"info", sample}).out;
+    EXPECT_EQ(two.out, "File: " + book.toUtf8() + "\n" + one.out + "\nFile: " + sample.toUtf8()
+                           + "\n" + sampleAlone);
+
+    const FlnRun refused = runFln({"info", book, missing, sample});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.out, two.out);
+    EXPECT_TRUE(refused.err.contains(("fln: " + missing).toUtf8())) << refused.err.toStdString();
+
+    const FlnRun json = runFln({"info", "--json", book, missing});
+    EXPECT_EQ(json.exitCode, 1);
+    const QJsonArray infos = QJsonDocument::fromJson(json.out).array();
+    ASSERT_EQ(infos.size(), 2);
+    EXPECT_EQ(infos[0].toObject().value("file").toString(), book);
+    EXPECT_EQ(infos[0].toObject().value("segments").toInt(), 22);
+    EXPECT_EQ(infos[1].toObject().value("file").toString(), missing);
+    EXPECT_FALSE(infos[1].toObject().value("refused").toString().isEmpty());
+
+    struct Case {
+        QStringList books;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {{sample, sample}, 0},
+        {{sample, broken}, 1},
+        {{sample, missing}, 1},
+    };
+    for (const Case& c : cases) {
+        const FlnRun check = runFln(QStringList{"check"} + c.books);
+        EXPECT_EQ(check.exitCode, c.exitCode) << c.books.join(' ').toStdString();
+        const QJsonArray results = QJsonDocument::fromJson(check.out).array();
+        ASSERT_EQ(results.size(), c.books.size()) << check.out.toStdString();
+        for (qsizetype i = 0; i < c.books.size(); ++i) {
+            const QJsonObject r = results[i].toObject();
+            EXPECT_EQ(r.value("file").toString(), c.books[i]);
+            const FlnRun alone = runFln({"check", c.books[i]});
+            if (alone.out.isEmpty()) {
+                EXPECT_TRUE(r.contains("refused"));
+            } else {
+                EXPECT_EQ(r.value("problems"), alone.json().value("problems"));
+            }
+        }
+    }
+    // A single book keeps the single result it always had.
+    EXPECT_EQ(runFln({"check", broken}).json().keys(), QStringList{"problems"});
+}
+
+// "-" reads the book from standard input, a pipe or a redirected file alike, and finds
+// its pictures in the working folder.
+TEST(FlnInfo, ADashReadsTheBookFromStandardInput)
+{
+    const QString folder = QFileInfo(samplePath("sample.fln")).absolutePath();
+    for (const char* command : {"segments", "info", "check", "layout --page 1", "text"}) {
+        const ProcessRun named = shell(QString("\"$FLN\" %1 sample.fln").arg(command), folder);
+        ASSERT_EQ(named.exitCode, 0) << command << named.err.toStdString();
+        for (const char* feed : {"cat sample.fln | \"$FLN\" %1 -", "\"$FLN\" %1 - < sample.fln"}) {
+            const QString line = QString(feed).arg(command);
+            const ProcessRun run = shell(line, folder);
+            EXPECT_EQ(run.exitCode, 0) << line.toStdString() << run.err.toStdString();
+            EXPECT_EQ(run.out, named.out) << line.toStdString();
+            EXPECT_EQ(run.err, "") << line.toStdString();
+        }
+    }
+    // The layout found the sample's pictures through the working folder.
+    EXPECT_TRUE(shell("cat sample.fln | \"$FLN\" layout - --page 1", folder)
+                    .out.contains("\"found\": true"));
+
+    QTemporaryDir dir;
+    const QString book = writeBook(dir, "book.fln", kBook);
+    // Nothing, or not a book, is refused as a file would be.
+    const ProcessRun empty = shell("\"$FLN\" info - < /dev/null");
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_TRUE(empty.err.startsWith("fln: -: ")) << empty.err.toStdString();
+    // A redirected book is the book itself: no output may replace it.
+    const ProcessRun over = shell("\"$FLN\" resave - book.fln < book.fln", dir.path());
+    EXPECT_EQ(over.exitCode, 1);
+    EXPECT_TRUE(over.err.contains("is the book itself")) << over.err.toStdString();
+    EXPECT_EQ(readBytes(book), kBook);
+    // Standard input can be read only once.
+    EXPECT_EQ(shell("\"$FLN\" check - - < book.fln", dir.path()).exitCode, 2);
+}
+
+// A page the book lacks shows empty, as in the window; a warning names the pages it has,
+// and the output and the exit code stay as they are.
+TEST(FlnInfo, APageTheBookLacksIsWarnedOfWithThePagesItHas)
+{
+    QTemporaryDir dir;
+    const QString book = writeBook(dir, "book.fln", kBook);
+    const QByteArray noIndex = QByteArray(kBook).replace("<index>", "<nothing>");
+    const QString other = writeBook(dir, "other.fln", noIndex);
+    const QByteArray onlyTwo = QByteArray(kBook.left(kBook.indexOf("<index>")))
+        + "<page 2>\r\n</page 2>\r\n";
+    const QString single = writeBook(dir, "single.fln", onlyTwo);
+    const QString png = dir.filePath("out.png");
+
+    struct Case {
+        QString book;
+        const char* page;
+        const char* warning;  // empty for a page the book has
+    };
+    const Case cases[] = {
+        {book, "2", ""},
+        {book, "0", ""},
+        {book, "3", "the book has no page 3; it has the index and pages 1-2, 5"},
+        {book, "7", "the book has no page 7; it has the index and pages 1-2, 5"},
+        {book, "-1", "the book has no page -1; it has the index and pages 1-2, 5"},
+        {other, "0", "the book has no index; it has pages 1-2, 5"},
+        {single, "1", "the book has no page 1; it has page 2"},
+    };
+    for (const Case& c : cases) {
+        for (const QStringList& call : {QStringList{"page"}, QStringList{"layout"},
+                                        QStringList{"text"}, QStringList{"render", "-o", png}}) {
+            const QStringList args = QStringList{call[0], c.book, "--page", c.page} + call.mid(1);
+            SCOPED_TRACE(args.join(' ').toStdString());
+            const FlnRun run = runFln(args);
+            EXPECT_EQ(run.exitCode, 0);
+            const QByteArray expected =
+                *c.warning ? "fln: " + c.book.toUtf8() + ": warning: " + c.warning + "\n" : "";
+            EXPECT_EQ(run.err.toStdString(), expected.toStdString());
+        }
+        // The page shows empty, exactly as page selection leaves it.
+        if (*c.warning != '\0') {
+            const QJsonObject page = runFln({"page", c.book, "--page", c.page}).json();
+            EXPECT_EQ(page.value("pagetext").toString(), "");
+            EXPECT_TRUE(page.value("pagelen").toArray().isEmpty());
+        }
+    }
+    // No --page, no warning, even where the book has no index.
+    EXPECT_EQ(runFln({"page", other}).err, "");
+}
