@@ -4,8 +4,11 @@
 
 #include "app/accessibility.h"
 #include "app/commandline.h"
+#include "app/displayreach.h"
 #include "app/form1.h"
 #include "app/nosettings.h"
+#include "app/qttranslation.h"
+#include "app/sessionbus.h"
 #include "document/docstore.h"
 
 int main(int argc, char* argv[])
@@ -23,11 +26,13 @@ int main(int argc, char* argv[])
 
     // Qt sees only the program's name, so that no book name is taken for a Qt option.
     int qtArgc = 1;
-    QApplication app(qtArgc, argv);
+    redadar::app::useOnlyARunningSessionBus();
+    const auto app = redadar::app::makeApplicationOrExit(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("redadar"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.redadar.Doravi"));
     redadar::app::keepNoSettings();
     redadar::app::installAccessibility();
+    redadar::app::speakJapanese();
 
     // The one document of the run; the window and its dialogs work on it.
     redadar::docstore store;

@@ -90,5 +90,40 @@ TEST(CommandLine, AnswersWithoutAWindow)
     }
 }
 
+// A start that needs a window, where none can be shown: one line saying so, and 1.
+TEST(CommandLine, SaysInOneLineThatNoDisplayCanBeReached)
+{
+    struct Case {
+        const char* display;  // nullptr: not set
+        const char* platform;
+        QStringList arguments;
+    };
+    const Case cases[] = {
+        {nullptr, "xcb", {"book.fln"}},
+        {nullptr, "xcb", {}},
+        {":987", "xcb", {"book.fln"}},  // a display no server answers
+        {":987", nullptr, {}},           // the toolkit's own choice of platform
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.remove("QT_QPA_PLATFORM");
+        if (c.display)
+            environment.insert("DISPLAY", c.display);
+        if (c.platform)
+            environment.insert("QT_QPA_PLATFORM", c.platform);
+        const ProgramRun run = redadar::test::runProcess(QStringLiteral(REDADAR_PATH), c.arguments,
+                                                         environment, 30000);
+        SCOPED_TRACE(c.display ? c.display : "no DISPLAY");
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.startsWith("redadar: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("display")) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith('\n'));
+    }
+}
+
 }  // namespace
 }  // namespace redadar::app
