@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include "app/accessiblenames.h"
+#include "app/closingwindows.h"
 #include "app/formdesign.h"
 #include "app/notesedit.h"
 #include "app/picturestrip.h"
@@ -85,6 +86,8 @@ Form1::Form1(docstore& store, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(dialogs::twipsToPixels(design::kLeft), dialogs::twipsToPixels(design::kTop));
     keepOnScreen(this);
+
+    new ClosingWindows(this);
 
     area_->installEventFilter(this);
     Text1->installEventFilter(this);

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 
 #include "app/commondialog.h"
 #include "app/formgeometry.h"
@@ -54,6 +56,9 @@ public:
     Pointer windowPointer() const { return pointer_; }
 
     CommonDialog& commonDialog() { return CommonDialog1; }
+    // Runs once the loading window is shown, just before the file is read; tests hold
+    // the read there to look at the window.
+    void setReadHold(std::function<void()> hold) { readHold_ = std::move(hold); }
     view::ViewMeasures measures() const;
 
     dialogs::DialogSlot<dialogs::Form2>& form2() { return form2_; }
@@ -120,6 +125,7 @@ private:
     dialogs::DialogSlot<dialogs::Form4> form4_;
     dialogs::DialogSlot<dialogs::Form5> form5_;
     dialogs::DialogSlot<dialogs::Form6> form6_;
+    std::function<void()> readHold_;
 };
 
 }  // namespace redadar::app

@@ -62,6 +62,8 @@ void Form1::loadChosenFile(const QString& previousPath)
     setWindowPointer(Pointer::Hourglass);
     dialogs::Form4* loading = form4_.show();
     waitUntilExposed(loading);
+    if (readHold_)
+        readHold_();
     const BookResult result = readBook(CommonDialog1.FileName, store_,
                                        [loading](std::int64_t position, std::int64_t total) {
                                            loading->setProgress(position, total);

@@ -5,6 +5,9 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QShowEvent>
+
+#include "dialogs/taskbarhint.h"
 
 namespace redadar::dialogs {
 
@@ -88,6 +91,14 @@ void Dialog::keyPressEvent(QKeyEvent* event)
 void Dialog::reject()
 {
     // Esc: none of the designs has a cancel button, so the key does nothing.
+}
+
+void Dialog::showEvent(QShowEvent* event)
+{
+    // Sent before the window is mapped, so the window manager reads it at once.
+    if (!event->spontaneous())
+        keepOffTaskbar(*this);
+    QDialog::showEvent(event);
 }
 
 void Dialog::closeEvent(QCloseEvent* event)

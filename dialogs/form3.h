@@ -19,6 +19,9 @@ public:
     static QString aboutText();
 
 private:
+    // Each line of the text on one line of the box.
+    void fitLinesToWidth();
+
     QPlainTextEdit* Text1;  // the about text, read-only
     QPushButton* Command1;  // OK: hide
 };

@@ -18,8 +18,10 @@ Form4::Form4(QWidget* parent)
     : Dialog(parent, QSize(265, 62), Border::ToolWindow)
 {
     setWindowTitle(QStringLiteral("Now Loading..."));
-    // Nothing in it takes input, so it leaves the activation with the main window.
+    // Nothing in it takes input, so it leaves the activation with the main window; a
+    // window manager that activates new windows anyway is told it takes no keys.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 
     Label1 = new QLabel(QStringLiteral("Now loading Redadar File..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -192,6 +192,30 @@ QRect Display::clientRect(Window window)
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
+QImage Display::image(Window window)
+{
+    Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+    if (!geometry || geometry->depth != 24)
+        return {};
+    Reply<xcb_get_image_reply_t> reply(xcb_get_image_reply(
+        connection_,
+        xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width,
+                      geometry->height, ~0u),
+        nullptr));
+    if (!reply)
+        return {};
+    // Depth 24 comes as 32 bits a pixel, blue first: Qt's RGB32 on a little-endian machine.
+    const int width = geometry->width, height = geometry->height;
+    if (xcb_get_image_data_length(reply.get()) < width * height * 4)
+        return {};
+    QImage copy(width, height, QImage::Format_RGB32);
+    const std::uint8_t* data = xcb_get_image_data(reply.get());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(copy.scanLine(y), data + std::size_t(y) * width * 4, std::size_t(width) * 4);
+    return copy;
+}
+
 Window Display::activeWindow()
 {
     if (hasWindowManager()) {

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include <QImage>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
@@ -75,6 +76,9 @@ public:
 
     // The window that owns a selection such as PRIMARY; 0 when nobody does.
     Window selectionOwner(const char* selection);
+
+    // What the X server holds of a mapped window's inside, as the screen shows it.
+    QImage image(Window window);
 
 private:
     std::uint32_t atom(const char* name);
