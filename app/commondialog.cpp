@@ -3,8 +3,6 @@
 #include "commondialog.h"
 
 #include "app/bookfiledialog.h"
-#include "app/windowframe.h"
-#include "dialogs/dialoglifecycle.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -30,20 +28,6 @@ std::optional<QString> askPerson(QFileDialog& dialog)
     if (files.isEmpty())
         return std::nullopt;
     return files.first();
-}
-
-// Every showing is centred over the parent by the dialogs' rule. Left to Qt, a window
-// made anew (the dialog's native window goes after each use) would open wherever the
-// window system puts it: with no window manager, the screen's corner.
-void placeOver(QWidget* parent, QFileDialog& dialog)
-{
-    if (!parent)
-        return;
-    // The size it will show at, settled before the place is reckoned from it.
-    if (!dialog.testAttribute(Qt::WA_Resized))
-        dialog.adjustSize();
-    dialogs::centreOver(*parent->window(), dialog);
-    placeFrameAt(dialog, dialog.pos());
 }
 
 }  // namespace
@@ -117,7 +101,6 @@ bool CommonDialog::run(QWidget* parent, Mode mode)
 {
     BookFileDialog& dialog = dialogFor(parent);
     configure(dialog, mode);
-    placeOver(parent, dialog);
     const std::optional<QString> chosen = answerer_ ? answerer_(dialog) : askPerson(dialog);
     done(dialog);
     if (!chosen || chosen->isEmpty())

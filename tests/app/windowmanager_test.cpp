@@ -299,25 +299,6 @@ TEST_F(WindowManager, NoPopupOutlivesTheOpenDialog)
         << pageNumber->text().toStdString();
 }
 
-// Each file dialog opens where the first one did.
-TEST_F(WindowManager, EveryFileDialogOpensWhereTheFirstDid)
-{
-    std::vector<QRect> places;
-    for (int round = 0; round < 3; ++round) {
-        script({onModal(isFileDialog, [&](QWidget* dialog) {
-            places.push_back(x.frameRect(static_cast<Window>(dialog->winId())));
-            x11::xdotool({"key", "Escape"});
-        })});
-        form.flnopen();
-    }
-    ASSERT_EQ(places.size(), 3u);
-    EXPECT_NE(places[0].topLeft(), QPoint(0, 0));
-    for (const QRect& place : places)
-        EXPECT_EQ(place.topLeft(), places[0].topLeft())
-            << place.x() << "," << place.y() << " against " << places[0].x() << ","
-            << places[0].y();
-}
-
 // The about text's three lines show as three: none wraps in its box.
 TEST_F(WindowManager, TheAboutTextShowsItsThreeLines)
 {
