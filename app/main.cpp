@@ -21,12 +21,10 @@ int main(int argc, char* argv[])
 
     // With no session bus named, the D-Bus library would start a bus daemon of its own
     // for the display, write its address into HOME and leave it running after the exit.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    redadar::app::useOnlyARunningSessionBus();
 
     // Qt sees only the program's name, so that no book name is taken for a Qt option.
     int qtArgc = 1;
-    redadar::app::useOnlyARunningSessionBus();
     const auto app = redadar::app::makeApplicationOrExit(qtArgc, argv);
     QApplication::setApplicationName(QStringLiteral("redadar"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.redadar.Doravi"));
