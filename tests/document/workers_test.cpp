@@ -82,6 +82,9 @@ TEST(Workers, PassesFromSeveralThreadsAtOnceEachRunWhole)
 
 TEST(Workers, ThreadsAreKeptBetweenPassesAndEndWithTheirPool)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "ThreadSanitizer starts a thread of its own when it chooses";
+#endif
     const int before = processThreads();
     {
         WorkerPool pool;
