@@ -197,14 +197,16 @@ std::uint32_t offsetIn(std::u16string_view page, std::u16string_view part)
 }
 
 // Where a line of the given bytes starts under an alignment; x is the pen as it stands.
-double placeLine(Align align, double width, double u, std::int64_t bytes, double x)
+double placeLine(std::optional<Alignment> align, double width, double u, std::int64_t bytes,
+                 double x)
 {
     const double b = static_cast<double>(bytes);
-    switch (align) {
-    case Align::Unset: break;  // printing has left the pen at x = 0
-    case Align::Left: x = u; break;
-    case Align::Centre: x = wholeQuotient(width - u * b, 2).value_or(0); break;
-    case Align::Right: x = width - u * (b + 1); break;
+    if (!align)
+        return bounded(x);  // printing has left the pen at x = 0
+    switch (*align) {
+    case Alignment::Left: x = u; break;
+    case Alignment::Centre: x = wholeQuotient(width - u * b, 2).value_or(0); break;
+    case Alignment::Right: x = width - u * (b + 1); break;
     }
     return bounded(x);
 }
@@ -278,29 +280,25 @@ public:
         , listed_(listed)
     {}
 
+    // A tag with no l, c or r leaves the alignment in force as it was.
     void alignment(std::u16string_view tag)
     {
-        const std::optional<Alignment> a = alignmentOf(tag);
-        if (!a)
-            return;
-        switch (*a) {
-        case Alignment::Left: align_ = Align::Left; break;
-        case Alignment::Centre: align_ = Align::Centre; break;
-        case Alignment::Right: align_ = Align::Right; break;
-        }
+        if (const std::optional<Alignment> a = alignmentOf(tag))
+            align_ = a;
     }
 
-    Align align() const { return align_; }
+    std::optional<Alignment> align() const { return align_; }
 
     void picture(std::u16string_view tag)
     {
         const double h = valueOf(tag, kHeightWord);
         const double w = valueOf(tag, kWidthWord);
-        switch (align_) {
-        case Align::Unset: break;
-        case Align::Left: x_ = 10; break;
-        case Align::Centre: x_ = wholeQuotient(innerWidth_ - w, 2).value_or(0); break;
-        case Align::Right: x_ = innerWidth_ - w - 10; break;
+        if (align_) {
+            switch (*align_) {
+            case Alignment::Left: x_ = 10; break;
+            case Alignment::Centre: x_ = wholeQuotient(innerWidth_ - w, 2).value_or(0); break;
+            case Alignment::Right: x_ = innerWidth_ - w - 10; break;
+            }
         }
         x_ = bounded(x_);
         DrawOp op;
@@ -340,7 +338,7 @@ private:
     std::u16string_view page_;
     std::vector<DrawOp>& ops_;
     bool listed_;
-    Align align_ = Align::Unset;
+    std::optional<Alignment> align_;
     double x_ = 0;
     double y_ = kGap;
 };

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "document/docstore.h"
+#include "document/markup.h"
 
 namespace redadar::view {
 
@@ -20,9 +22,6 @@ struct ViewMeasures {
     int innerWidth = 401;        // Picture1.ScaleWidth, pixels
     int innerHeight = 255;       // Picture1.ScaleHeight, pixels
 };
-
-// The alignment in force, as the alignment tags before an element left it.
-enum class Align { Unset, Left, Centre, Right };
 
 // One drawing operation on the canvas, in drawing order. Its text (a text op's line, an
 // image op's file name as written) is a run of the drawing's text: see lineText.
@@ -44,7 +43,8 @@ struct DrawOp {
 struct Element {
     enum class Kind : std::uint8_t { Text, Picture };
     Kind kind = Kind::Text;
-    Align align = Align::Unset;
+    // As the alignment tags before it left it; none until one names l, c or r.
+    std::optional<Alignment> align;
     int slot = 0;            // the tag's page slot
     std::size_t tagPos = 0;  // the tag's segment in the page text
     std::size_t tagLen = 0;

@@ -29,7 +29,7 @@ TEST(LayoutElements, EachPictureAndTextElementWithItsAlignmentRunAndOperations)
 
     const Element& title = d.elements[0];
     EXPECT_EQ(title.kind, Element::Kind::Text);
-    EXPECT_EQ(title.align, Align::Unset);
+    EXPECT_EQ(title.align, std::nullopt);
     EXPECT_EQ(text.substr(title.tagPos, title.tagLen), fontTag(u"16"));
     EXPECT_EQ(text.substr(title.textPos, title.textLen), u"title");
     EXPECT_EQ(title.size, 16);
@@ -39,21 +39,21 @@ TEST(LayoutElements, EachPictureAndTextElementWithItsAlignmentRunAndOperations)
 
     const Element& picture = d.elements[1];
     EXPECT_EQ(picture.kind, Element::Kind::Picture);
-    EXPECT_EQ(picture.align, Align::Centre);
+    EXPECT_EQ(picture.align, Alignment::Centre);
     EXPECT_EQ(picture.firstOp, 1u);
     ASSERT_EQ(picture.opCount, 1u);
     EXPECT_EQ(d.ops[1].kind, DrawOp::Kind::Image);
 
     // An alignment tag without l, c or r leaves the centre in force.
     const Element& body = d.elements[2];
-    EXPECT_EQ(body.align, Align::Centre);
+    EXPECT_EQ(body.align, Alignment::Centre);
     EXPECT_EQ(text.substr(body.textPos, body.textLen), longRun);
     EXPECT_EQ(body.firstOp, 2u);
     EXPECT_EQ(body.opCount, 2u);
 
     // Size 00 gives no capacity: one empty line, reported as not lined.
     const Element& hidden = d.elements[3];
-    EXPECT_EQ(hidden.align, Align::Right);
+    EXPECT_EQ(hidden.align, Alignment::Right);
     EXPECT_FALSE(hidden.lined);
     EXPECT_EQ(text.substr(hidden.textPos, hidden.textLen), u"unseen");
     EXPECT_EQ(hidden.opCount, 1u);
@@ -67,7 +67,7 @@ TEST(LayoutElements, AFontTagLastOnThePageHasAnEmptyRun)
     const Drawing d = layoutPage(page.text, page.lengths, ViewMeasures{});
     ASSERT_EQ(d.elements.size(), 1u);
     EXPECT_EQ(d.elements[0].textLen, 0u);
-    EXPECT_EQ(d.elements[0].align, Align::Left);
+    EXPECT_EQ(d.elements[0].align, Alignment::Left);
     EXPECT_EQ(d.elements[0].opCount, 1u);
 }
 

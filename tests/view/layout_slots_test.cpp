@@ -27,7 +27,7 @@ TEST(LayoutElements, OnePerPictureAndTextElementWithItsSlotsAndOps)
     const Element& picture = d.elements[0];
     EXPECT_EQ(picture.kind, Element::Kind::Picture);
     EXPECT_EQ(picture.slot, 2);
-    EXPECT_EQ(picture.align, Align::Centre);
+    EXPECT_EQ(picture.align, Alignment::Centre);
     EXPECT_EQ(picture.tagPos, alignTag(u'c').size());
     EXPECT_EQ(picture.firstOp, 0u);
     EXPECT_EQ(picture.opCount, 1u);
@@ -44,7 +44,7 @@ TEST(LayoutElements, OnePerPictureAndTextElementWithItsSlotsAndOps)
     // A letter that is no alignment keeps the one before; size 0 gives no capacity.
     const Element& empty = d.elements[2];
     EXPECT_EQ(empty.slot, 7);
-    EXPECT_EQ(empty.align, Align::Centre);
+    EXPECT_EQ(empty.align, Alignment::Centre);
     EXPECT_FALSE(empty.lined);
     EXPECT_EQ(empty.textLen, 5u);  // its text is the "/font" after it
     EXPECT_EQ(empty.firstOp, 4u);

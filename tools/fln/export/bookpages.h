@@ -27,7 +27,7 @@ BookPages numberedPages(const redadar::docstore& store);
 struct Block {
     enum class Kind { Text, Picture };
     Kind kind = Kind::Text;
-    redadar::view::Align align = redadar::view::Align::Unset;
+    std::optional<redadar::Alignment> align;
     // Text: the run the element prints, whole, since a reflowing reader has no line cuts
     // to lose a tail in, and also when its size gives the page no line to print it on.
     // It lies in the store's document text, which must stay as it is while it is used.

@@ -37,13 +37,14 @@ QString colourText(std::uint32_t rgb)
     return QString::number(rgb, 16).rightJustified(6, u'0');
 }
 
-QString alignClass(redadar::view::Align align)
+QString alignClass(std::optional<redadar::Alignment> align)
 {
-    switch (align) {
-    case redadar::view::Align::Left: return QStringLiteral("al");
-    case redadar::view::Align::Centre: return QStringLiteral("ac");
-    case redadar::view::Align::Right: return QStringLiteral("ar");
-    case redadar::view::Align::Unset: break;
+    if (!align)
+        return {};
+    switch (*align) {
+    case redadar::Alignment::Left: return QStringLiteral("al");
+    case redadar::Alignment::Centre: return QStringLiteral("ac");
+    case redadar::Alignment::Right: return QStringLiteral("ar");
     }
     return {};
 }
