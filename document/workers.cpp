@@ -207,7 +207,9 @@ void WorkerPool::runParts(int threads, int parts, const std::function<void(int)>
 
 int workersFor(std::size_t units, std::size_t unitsEach)
 {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // Asked once: the C library reads a file of the system's for it on every call, and a
+    // page's layout asks.
+    static const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t wanted = unitsEach == 0 ? 1 : units / unitsEach;
     return static_cast<int>(
         std::clamp<std::size_t>(wanted, 1, std::min<std::size_t>(cores, kMaxWorkers)));

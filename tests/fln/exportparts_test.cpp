@@ -95,15 +95,23 @@ TEST(ExportParts, XmlTextEscapesMarkupAndReplacesOnlyWhatXmlCannotHold)
 
 TEST(ExportParts, XmlTextIsWrittenAsUtf8InOnePass)
 {
-    // One, two and three UTF-8 bytes, at each end of their ranges.
-    const std::u16string text = {u'A', u'\u007E', u'\u0080', u'\u07FF', u'\u0800', u'\u3042',
-                                 u'\uFFFD', u'&'};
-    Replaced r;
-    std::string out = "x";
-    appendXmlText(out, text, r);
-    const QString escaped = QString::fromStdU16String(text).replace(u'&', QStringLiteral("&#38;"));
-    EXPECT_EQ(out, std::string("x").append(escaped.toStdString()));
-    EXPECT_EQ(r.undecodable + r.control, 0);
+    // One, two and three UTF-8 bytes, at each end of their ranges and on either side of
+    // the surrogates; then a text long enough to be written in several pieces, with a
+    // reference and each kind of character falling on the pieces' edges.
+    const std::u16string ends = {u'A',      u'\u007E', u'\u0080', u'\u07FF', u'\u0800',
+                                 u'\u3042', u'\uD7FF', u'\uE000', u'\uFFFD', u'&'};
+    std::u16string mixed;
+    for (int i = 0; i < 7000; ++i)
+        mixed += ends[std::size_t(i * 7 % 11 % ends.size())];
+    for (const std::u16string& text : {ends, mixed}) {
+        Replaced r;
+        std::string out = "x";
+        appendXmlText(out, text, r);
+        const QString escaped =
+            QString::fromStdU16String(text).replace(u'&', QStringLiteral("&#38;"));
+        EXPECT_EQ(out, std::string("x").append(escaped.toStdString())) << text.size();
+        EXPECT_EQ(r.undecodable + r.control, 0);
+    }
 }
 
 TEST(ExportParts, ContrastAgainstTheWhitePageIsCountedAsCheckersCountIt)

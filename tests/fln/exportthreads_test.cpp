@@ -17,7 +17,8 @@ namespace {
 TEST(ExportThreads, TheEpubIsTheSameBytesOnOneThreadAndOnMany)
 {
     // 300 pages of text large enough to fill several batches of pages and of entries to
-    // deflate, with pictures shared between pages.
+    // deflate, with pictures shared between pages; every third page has none, and is
+    // deflated with the page's layout rather than with the pages around it.
     QTemporaryDir dir;
     std::vector<QByteArray> segments = exportbooks::head(u"多い頁", u"", u"300", u"");
     segments.insert(segments.end(), {"index", exportbooks::fontTag(u"12"), "i", "/font", "/index"});
@@ -31,9 +32,11 @@ TEST(ExportThreads, TheEpubIsTheSameBytesOnOneThreadAndOnMany)
         const QByteArray n = QByteArray::number(page);
         segments.insert(segments.end(),
                         {"page " + n, exportbooks::fontTag(u"12"), n + run.left(1000 * (page % 31)),
-                         "/font", "img src=\"p.bmp\" height=\"" + QByteArray::number(page % 20 + 1)
-                             + "\" width=\"30\"",
-                         "/page " + n});
+                         "/font"});
+        if (page % 3 != 0)
+            segments.push_back("img src=\"p.bmp\" height=\"" + QByteArray::number(page % 20 + 1)
+                               + "\" width=\"30\"");
+        segments.push_back("/page " + n);
     }
     const QString book =
         exportbooks::writeFile(QDir(dir.path()), "many.fln", exportbooks::bookFile(segments));

@@ -69,10 +69,13 @@ BookPages numberedPages(const redadar::docstore& store)
 PageContent pageContent(redadar::docstore& store, std::int32_t n)
 {
     redadar::view::selectPage(store, n);
+    // The lines are listed one element at a time into the same space: a page of
+    // millions of characters has hundreds of thousands of them.
     const redadar::view::Drawing drawing = redadar::view::layoutPage(
         store.pagetext, store.pagelen, redadar::view::ViewMeasures{},
-        redadar::view::TextOps::Listed);
+        redadar::view::TextOps::Deferred);
     const std::u16string_view page = store.pagetext;
+    std::vector<redadar::view::DrawOp> lines;
 
     PageContent content;
     content.number = n;
@@ -95,8 +98,9 @@ PageContent pageContent(redadar::docstore& store, std::int32_t n)
                                                               std::int64_t(element.textLen));
             block.text = text;
             std::int64_t drawn = 0;
-            for (std::size_t i = element.firstOp; i < element.firstOp + element.opCount; ++i) {
-                const redadar::view::DrawOp& op = drawing.ops[i];
+            lines.clear();
+            redadar::view::lineOps(drawing, element, lines);
+            for (const redadar::view::DrawOp& op : lines) {
                 drawn += op.length;
                 if (content.firstLine.empty())
                     content.firstLine = trimmed(lineText(drawing, op));

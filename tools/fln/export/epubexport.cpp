@@ -101,6 +101,11 @@ public:
 
     ExportOutcome run()
     {
+        const int threads = options_.threads > 0
+            ? options_.threads
+            : redadar::workersFor(store_.doctext.size(), kCharactersEach);
+        CoverFile cover(store_, threads > 1);
+
         Replaced head;
         const QString title = bookTitle(head);
         const Metadata meta = metadata(title, head);
@@ -114,26 +119,34 @@ public:
                                      .arg(first)
                                      .arg(last));
 
-        // The pages go to the archive as they are made, a batch at a time: laid out and
-        // written as XML text on several threads, then put together in page order.
+        // The pages go to the archive as they are made, a batch at a time: laid out,
+        // written as XML text and, but for those with pictures, deflated on several
+        // threads, then put together in page order.
         zip_.add(QStringLiteral("mimetype"), "application/epub+zip", true);
         std::vector<NavEntry> nav;
         std::vector<std::int32_t> numbers = {0};
         numbers.insert(numbers.end(), pages.numbers.begin(), pages.numbers.end());
-        const int threads = options_.threads > 0
-            ? options_.threads
-            : redadar::workersFor(store_.doctext.size(), kCharactersEach);
         const std::size_t batch = std::size_t(threads) * 4;
         for (std::size_t first = 0; first < numbers.size(); first += batch) {
             std::vector<LaidOutPage> laid(std::min(batch, numbers.size() - first));
             redadar::runParts(threads, int(laid.size()), [&](int i) {
                 redadar::docstore local = store_;  // shares the document's text
-                laid[std::size_t(i)] = layOut(local, numbers[first + std::size_t(i)]);
+                LaidOutPage& page = laid[std::size_t(i)];
+                page = layOut(local, numbers[first + std::size_t(i)]);
+                // The pictures' places are filled in page order; the others are whole.
+                if (page.pictures.empty())
+                    page.entry = ZipWriter::prepared(
+                        QStringLiteral("EPUB/") + pageFile(page.content.number),
+                        std::move(page.pieces[0]));
             });
             for (LaidOutPage& page : laid) {
                 const std::int32_t n = page.content.number;
                 NavEntry entry{pageTitle(n), pageFile(n), n == 0 ? QString() : QString::number(n)};
-                zip_.add(QStringLiteral("EPUB/") + pageFile(n), document(page, entry.label));
+                std::string text = document(page, entry.label);
+                if (page.pictures.empty())
+                    zip_.add(std::move(page.entry));
+                else
+                    zip_.add(QStringLiteral("EPUB/") + pageFile(n), std::move(text));
                 nav.push_back(std::move(entry));
             }
         }
@@ -144,16 +157,16 @@ public:
         for (const PictureFiles::Picture& picture : pictures_.files())
             zip_.add(QStringLiteral("EPUB/") + picture.href, picture.png.toStdString(),
                      true);  // PNG deflates no further
-        const QByteArray cover = pngFile(coverPicture(store_));
-        if (!cover.isEmpty())
-            zip_.add(QStringLiteral("EPUB/") + kCoverHref, cover.toStdString(), true);
+        const QByteArray coverPng = cover.png();
+        if (!coverPng.isEmpty())
+            zip_.add(QStringLiteral("EPUB/") + kCoverHref, coverPng.toStdString(), true);
 
         Metadata m = meta;
         m.pictures = !pictures_.files().empty();
         zip_.add(QStringLiteral("META-INF/container.xml"),
                  containerDocument(QStringLiteral("EPUB/package.opf")));
         zip_.add(QStringLiteral("EPUB/package.opf"),
-                 packageDocument(m, manifest(numbers, !cover.isEmpty())));
+                 packageDocument(m, manifest(numbers, !coverPng.isEmpty())));
         zip_.add(QStringLiteral("EPUB/nav.xhtml"), navDocument(title, nav));
         zip_.add(QStringLiteral("EPUB/toc.ncx"), ncxDocument(m.identifier, title, nav));
         zip_.add(QStringLiteral("EPUB/book.css"), styles_.css().toStdString());
@@ -192,6 +205,7 @@ private:
         std::vector<std::size_t> pictures;  // the blocks that are pictures with an area
         std::vector<std::string> pieces;
         Replaced replaced;
+        ZipWriter::Entry entry;  // the document deflated, for a page without pictures
     };
 
     LaidOutPage layOut(redadar::docstore& store, std::int32_t n) const
@@ -225,6 +239,8 @@ private:
         return page;
     }
 
+    // The page's document whole, with what it tells the package and the warnings; for a
+    // page without pictures, deflated already, nothing.
     std::string document(LaidOutPage& page, QString& label)
     {
         const PageContent& content = page.content;
@@ -233,7 +249,7 @@ private:
         for (const Block& block : content.blocks)
             if (block.kind == Block::Kind::Text)
                 styles_.note(block);
-        std::string out = std::move(page.pieces[0]);
+        std::string out = page.pictures.empty() ? std::string() : std::move(page.pieces[0]);
         for (std::size_t k = 0; k < page.pictures.size(); ++k)
             out += picture(content.blocks[page.pictures[k]]) + page.pieces[k + 1];
         if (content.unshownCharacters > 0)

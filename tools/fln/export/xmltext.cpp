@@ -50,10 +50,12 @@ std::u16string printableText(std::u16string_view text, Replaced& replaced)
 void appendXmlText(std::string& out, std::u16string_view text, Replaced& replaced,
                    bool attribute)
 {
-    // Written in place: at most five bytes ("&#38;") for any character.
-    const std::size_t at = out.size();
-    out.resize(at + text.size() * 5);
-    char* p = out.data() + at;
+    // Written a piece at a time into a small space, at most five bytes ("&#38;") for any
+    // character, then appended: growing out by five bytes a character would clear and
+    // touch far more memory than the text takes.
+    constexpr std::size_t kPiece = 2048;
+    char space[kPiece * 5];
+    char* p = space;
     const auto put = [&p](char16_t c) {
         if (c < 0x800) {
             *p++ = char(0xC0 | (c >> 6));
@@ -68,36 +70,52 @@ void appendXmlText(std::string& out, std::u16string_view text, Replaced& replace
         for (; *text; ++text)
             *p++ = *text;
     };
-    for (const char16_t c : text) {
-        if (c >= 0x20 && c < 0x80) {
-            // Numeric references: checkers take the named ones for XHTML entities.
-            switch (c) {
-            case u'&': reference("&#38;"); break;
-            case u'<': reference("&#60;"); break;
-            case u'>': reference("&#62;"); break;
-            case u'"':
-                if (attribute) {
-                    reference("&#34;");
-                    break;
-                }
-                [[fallthrough]];
-            default: *p++ = char(c);
+    while (!text.empty()) {
+        const std::u16string_view piece = text.substr(0, kPiece);
+        text.remove_prefix(piece.size());
+        p = space;
+        for (std::size_t i = 0; i < piece.size();) {
+            // Most of a Japanese text: characters of three bytes that need no check.
+            for (; i < piece.size() && char16_t(piece[i] - 0x800) < 0xD800 - 0x800; ++i) {
+                const char16_t c = piece[i];
+                p[0] = char(0xE0 | (c >> 12));
+                p[1] = char(0x80 | ((c >> 6) & 0x3F));
+                p[2] = char(0x80 | (c & 0x3F));
+                p += 3;
             }
-        } else if (c >= 0x80 && c < 0xD800) {
-            put(c);
-        } else if (redadar::sjis::isEscape(c)) {
-            put(kReplacement);
-            ++replaced.undecodable;
-        } else if (xmlForbids(c)) {
-            put(kReplacement);
-            ++replaced.control;
-        } else if (c < 0x80) {
-            *p++ = char(c);  // tab and line ends
-        } else {
-            put(c);
+            if (i == piece.size())
+                break;
+            const char16_t c = piece[i++];
+            if (c >= 0x20 && c < 0x80) {
+                // Numeric references: checkers take the named ones for XHTML entities.
+                switch (c) {
+                case u'&': reference("&#38;"); break;
+                case u'<': reference("&#60;"); break;
+                case u'>': reference("&#62;"); break;
+                case u'"':
+                    if (attribute) {
+                        reference("&#34;");
+                        break;
+                    }
+                    [[fallthrough]];
+                default: *p++ = char(c);
+                }
+            } else if (c >= 0x80 && c < 0xD800) {
+                put(c);
+            } else if (redadar::sjis::isEscape(c)) {
+                put(kReplacement);
+                ++replaced.undecodable;
+            } else if (xmlForbids(c)) {
+                put(kReplacement);
+                ++replaced.control;
+            } else if (c < 0x80) {
+                *p++ = char(c);  // tab and line ends
+            } else {
+                put(c);
+            }
         }
+        out.append(space, std::size_t(p - space));
     }
-    out.resize(std::size_t(p - out.data()));
 }
 
 QString xmlText(std::u16string_view text, Replaced& replaced)

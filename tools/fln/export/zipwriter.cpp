@@ -44,10 +44,14 @@ struct Compressor {
 void deflateEntry(ZipWriter::Entry& entry)
 {
     thread_local Compressor compressor;
+    if (entry.ready)
+        return;
     entry.size = entry.data.size();
     entry.crc = libdeflate_crc32(0, entry.data.data(), entry.data.size());
-    if (entry.stored)
+    if (entry.stored) {
+        entry.ready = true;
         return;
+    }
     // A compressor that could not be made is a shortage, reported as one.
     if (!compressor.c)
         compressor.c = libdeflate_alloc_compressor(kDeflateLevel);
@@ -59,6 +63,7 @@ void deflateEntry(ZipWriter::Entry& entry)
         libdeflate_deflate_compress(compressor.c, entry.data.data(), entry.data.size(), out, bound);
     entry.data.assign(out, n);
     entry.data.shrink_to_fit();
+    entry.ready = true;
 }
 
 // A libzip source that hands over data deflated already, so libzip copies it as it is.
@@ -131,6 +136,18 @@ void ZipWriter::add(const QString& name, std::string data, bool stored)
     entries_.push_back({name, std::move(data), 0, 0, stored});
     if (waitingBytes_ >= kBatchBytes)
         compressWaiting();
+}
+
+void ZipWriter::add(Entry entry)
+{
+    entries_.push_back(std::move(entry));
+}
+
+ZipWriter::Entry ZipWriter::prepared(const QString& name, std::string data)
+{
+    Entry entry{name, std::move(data), 0, 0, false};
+    deflateEntry(entry);
+    return entry;
 }
 
 void ZipWriter::compressWaiting()

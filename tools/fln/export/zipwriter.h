@@ -20,8 +20,14 @@ public:
     // threads 0: as many as the work is worth.
     explicit ZipWriter(std::time_t stamp, int threads = 0);
 
+    struct Entry;
     // stored: kept uncompressed, as EPUB wants its mimetype entry.
     void add(const QString& name, std::string data, bool stored = false);
+    // An entry made by prepared(), in its place in the order.
+    void add(Entry entry);
+    // The entry deflated now, on the calling thread, as add would deflate it later: for
+    // callers that make their entries on several threads.
+    static Entry prepared(const QString& name, std::string data);
     // The whole archive, or empty with error() set.
     QByteArray finish();
     QString error() const { return error_; }
@@ -32,6 +38,7 @@ public:
         std::size_t size = 0;  // before deflating
         unsigned long crc = 0;
         bool stored = false;
+        bool ready = false;  // size, CRC and data final
     };
 
 private:
