@@ -21,6 +21,7 @@
 #include "document/bookread.h"
 #include "medians.h"
 #include "tools/fln/export/epubexport.h"
+#include "tools/fln/outputfile.h"
 
 namespace {
 
@@ -101,7 +102,8 @@ QByteArray openAndExport(const QString& path, int threads, const QString& out)
     options.threads = threads;
     const auto outcome =
         fln::epub::exportEpub(store, {info.fileName(), info.lastModified()}, options);
-    if (!outcome.ok || !fln::epub::writeEpub(out, outcome.epub).isEmpty())
+    // Written as fln export writes it.
+    if (!outcome.ok || fln::writeOutput(out, outcome.epub, fln::identityOf(path)))
         return {};
     return outcome.epub;
 }

@@ -13,6 +13,10 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "epubfile.h"
 #include "exportbooks.h"
 #include "runfln.h"
@@ -578,6 +582,43 @@ TEST(FlnExport, TheOutputsFaultIsNamedAndADashWritesTheBookToStandardOutput)
     EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
     EXPECT_EQ(piped.out, readBytes(dir.filePath("file.epub")));
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("-")));
+}
+
+// "-" with standard output on a real terminal: a pseudo-terminal, whose other end the
+// test reads while fln runs, so that an EPUB written there would arrive rather than
+// fill the terminal's buffer and hang.
+TEST(FlnExport, ADashRefusesATerminalAndWritesNothingToIt)
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0
+        || ::ptsname(terminal) == nullptr) {
+        if (terminal >= 0)
+            ::close(terminal);
+        GTEST_SKIP() << "no pseudo-terminal to be had here";
+    }
+    ::fcntl(terminal, F_SETFL, ::fcntl(terminal, F_GETFL) | O_NONBLOCK);
+    QByteArray shown;
+    const auto drain = [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(terminal, buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, qsizetype(n));
+    };
+
+    QProcess process;
+    process.setStandardOutputFile(QString::fromLocal8Bit(::ptsname(terminal)));
+    process.start(QStringLiteral(FLN_PATH), {"export", samplePath("sample.fln"), "-"});
+    ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
+    for (int waited = 0; !process.waitForFinished(20) && waited < 60000; waited += 20)
+        drain();
+    drain();
+    ::close(terminal);
+
+    ASSERT_EQ(process.state(), QProcess::NotRunning);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_EQ(err, "fln: -: standard output is a terminal; redirect it to a file or a pipe\n");
+    EXPECT_TRUE(shown.isEmpty()) << shown.size() << " bytes reached the terminal";
 }
 
 // A full file system, for real: a small tmpfs in a mount name space of its own, filled up

@@ -9,20 +9,12 @@
 // paragraph for a text element, a division holding an image for a picture.
 #include "epubexport.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "bookpages.h"
 #include "cover.h"
-#include "document/atomicsave.h"
 #include "document/qtext.h"
 #include "document/workers.h"
 #include "documents.h"
@@ -135,9 +127,9 @@ public:
                 page = layOut(local, numbers[first + std::size_t(i)]);
                 // The pictures' places are filled in page order; the others are whole.
                 if (page.pictures.empty())
-                    page.entry = ZipWriter::prepared(
-                        QStringLiteral("EPUB/") + pageFile(page.content.number),
-                        std::move(page.pieces[0]));
+                    page.entry =
+                        ZipWriter::prepared(QStringLiteral("EPUB/") + pageFile(page.content.number),
+                                            std::move(page.pieces[0]));
             });
             for (LaidOutPage& page : laid) {
                 const std::int32_t n = page.content.number;
@@ -377,41 +369,6 @@ ExportOutcome exportEpub(redadar::docstore& store, const BookSource& source,
                          const ExportOptions& options)
 {
     return Exporter(store, source, options).run();
-}
-
-QString writeEpub(const QString& out, const QByteArray& epub)
-{
-    const QByteArray path = QFile::encodeName(out);
-    struct stat st {};
-    if (::lstat(path.constData(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return QStringLiteral("is a folder");
-        if (S_ISLNK(st.st_mode))
-            return QStringLiteral("is a symbolic link, which is not written through");
-        if (!S_ISREG(st.st_mode)) {
-            // A device or a pipe takes the bytes as they are; nothing can be renamed there.
-            const int fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-            if (fd < 0)
-                return QString::fromLocal8Bit(std::strerror(errno));
-            ::fcntl(fd, F_SETFL, 0);
-            qsizetype done = 0;
-            int failure = 0;
-            while (done < epub.size() && failure == 0) {
-                const ssize_t n =
-                    ::write(fd, epub.constData() + done, std::size_t(epub.size() - done));
-                if (n > 0)
-                    done += n;
-                else if (n < 0 && errno != EINTR)
-                    failure = errno;
-            }
-            if (::close(fd) != 0 && failure == 0)
-                failure = errno;
-            return failure == 0 ? QString() : QString::fromLocal8Bit(std::strerror(failure));
-        }
-    }
-    const int failure = redadar::replaceFile(
-        path.toStdString(), std::string_view(epub.constData(), std::size_t(epub.size())));
-    return failure == 0 ? QString() : QString::fromLocal8Bit(std::strerror(failure));
 }
 
 }  // namespace fln::epub

@@ -50,8 +50,4 @@ struct ExportOptions {
 ExportOutcome exportEpub(redadar::docstore& store, const BookSource& source,
                          const ExportOptions& options = {});
 
-// Writes the container to out: a new or regular file is replaced only once the whole
-// container is written; a device or a pipe is written to directly. The reason when not.
-QString writeEpub(const QString& out, const QByteArray& epub);
-
 }  // namespace fln::epub
