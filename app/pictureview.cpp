@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 
 #include "view/canvas.h"
+#include "view/paintshortage.h"
 
 namespace redadar::app {
 
@@ -54,7 +55,8 @@ QImage& PictureView::band()
     const qreal dpr = devicePixelRatioF();
     const QSize device = view::deviceSize(innerSize(), dpr);
     if (band_.size() != device || band_.devicePixelRatio() != dpr) {
-        band_ = QImage(device, QImage::Format_RGB32);
+        band_ =
+            device.isEmpty() ? QImage() : view::existingImage(QImage(device, QImage::Format_RGB32));
         band_.setDevicePixelRatio(dpr);
         band_.fill(Qt::white);
     }

@@ -41,8 +41,11 @@
 #include <map>
 #include <unordered_map>
 
+#include <sys/mman.h>
+
 #include "document/numbers.h"
 #include "document/qtext.h"
+#include "view/paintshortage.h"
 
 namespace redadar::view {
 
@@ -56,6 +59,12 @@ constexpr qint64 kPictureBudget = qint64(256) << 20;
 // The design font is 12 pt at 96 dpi; painting uses its pixel size so the page does
 // not change with the screen's resolution.
 constexpr int kPagePixelSize = 16;
+
+// fontconfig does not survive an allocation that fails while it reads its configuration
+// (it follows the null pointer), and Qt starts it at the first look-up of a font. So the
+// fonts are started only with clearly more room than that takes (about 7 MB), and too
+// little room is the shortage it would have been.
+constexpr std::size_t kFontStartRoom = std::size_t(32) << 20;
 
 // Shaping a line costs several times more than drawing its glyphs, so the lines drawn
 // last are kept shaped; a band of the tallest view shows far fewer.
@@ -373,18 +382,54 @@ const QStaticText& PageCanvas::Impl::shapedLine(std::uint64_t key, const DrawOp&
     return found->second.text;
 }
 
+void ensureRoom(std::size_t bytes)
+{
+    // An address-space limit counts a mapping that is never touched as well.
+    void* room =
+        ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        throw std::bad_alloc();
+    ::munmap(room, bytes);
+}
+
+namespace {
+
+struct StartedFont {
+    QFont paint;
+    int lineBox = 0;
+};
+
+// The paint font, found once; a start that had no room is tried again next time.
+const StartedFont& startedFont()
+{
+    static const StartedFont started = [] {
+        ensureRoom(kFontStartRoom);
+        // Painting names the face the substitution found: the same glyphs, without the
+        // substitution's look-up on every line.
+        StartedFont s;
+        s.paint = QFont(QFontInfo(pageFont()).family());
+        s.paint.setPixelSize(kPagePixelSize);
+        s.lineBox = std::max(QFontMetrics(s.paint).height(), kPagePixelSize);
+        return s;
+    }();
+    return started;
+}
+
+}  // namespace
+
+void startFonts()
+{
+    (void)startedFont();
+}
+
 QFont paintFont()
 {
-    // Painting names the face the substitution found: the same glyphs, without the
-    // substitution's look-up on every line.
-    QFont font(QFontInfo(pageFont()).family());
-    font.setPixelSize(kPagePixelSize);
-    return font;
+    return startedFont().paint;
 }
 
 int lineBoxHeight()
 {
-    return std::max(QFontMetrics(paintFont()).height(), kPagePixelSize);
+    return startedFont().lineBox;
 }
 
 PageCanvas::PageCanvas()
@@ -567,7 +612,7 @@ const QImage& PageCanvas::Impl::tile(std::int64_t index, int width, std::size_t 
                              [](const Tile& a, const Tile& b) { return a.used < b.used; });
         tiles.erase(oldest);
     }
-    Tile t{index, QImage(width, kTileRows, QImage::Format_RGB32), tileClock};
+    Tile t{index, existingImage(QImage(width, kTileRows, QImage::Format_RGB32)), tileClock};
     paintRows(t.rows, index * kTileRows);
     tiles.push_back(std::move(t));
     return tiles.back().rows;
@@ -575,15 +620,15 @@ const QImage& PageCanvas::Impl::tile(std::int64_t index, int width, std::size_t 
 
 void PageCanvas::paintBand(QImage& target, std::int64_t top) const
 {
-    if (target.format() != QImage::Format_RGB32) {
-        const qreal dpr = target.devicePixelRatio();
-        target = QImage(target.size(), QImage::Format_RGB32);
-        target.setDevicePixelRatio(dpr);
-    }
     const int width = target.width();
     const int height = target.height();
     if (width <= 0 || height <= 0)
         return;
+    if (target.format() != QImage::Format_RGB32) {
+        const qreal dpr = target.devicePixelRatio();
+        target = existingImage(QImage(target.size(), QImage::Format_RGB32));
+        target.setDevicePixelRatio(dpr);
+    }
     d->useRatio(usableRatio(target.devicePixelRatio()));
     top = std::clamp(top, -kFar, kFar);
     if (d->ratio != 1.0)

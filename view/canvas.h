@@ -25,6 +25,11 @@ QFont pageFont();
 QFont paintFont();
 int lineBoxHeight();
 
+// Starts the system's fonts, which painting needs, and finds the paint font; painting
+// does so itself when it has not been done. Throws std::bad_alloc where too little
+// memory is left to start them safely, so it is best done early, while there is room.
+void startFonts();
+
 // The device pixels that cover a logical size at a device pixel ratio (a partly
 // covered pixel counts); at ratio 1 the size itself.
 QSize deviceSize(QSize logical, qreal dpr);

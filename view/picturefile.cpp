@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "document/qtext.h"
+#include "view/paintshortage.h"
 
 namespace redadar::view {
 
@@ -203,12 +204,15 @@ QImage PictureReader::read(const PictureLocation& at)
 
     QImage picture = reader.read();
     ++decodes_;
-    if (picture.isNull())
+    if (picture.isNull()) {
+        // A decoder refused its pixels says no more than a broken file does; when the
+        // pixels cannot be had here either, memory was short.
+        if (!size.isEmpty())
+            (void)existingImage(QImage(size, QImage::Format_RGB32));
         return {};
+    }
     decoded_ += picture.sizeInBytes();
-    picture = picture.convertToFormat(QImage::Format_RGB32);
-    if (picture.isNull())
-        return {};
+    picture = existingImage(picture.convertToFormat(QImage::Format_RGB32));
     if (picture.sizeInBytes() > left_) {
         overBudget_ = true;
         return {};

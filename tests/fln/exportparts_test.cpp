@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
-// The export's small rules: the head's date, a font tag's colour, XML text.
+// The export's small rules: the head's date, a font tag's colour, XML text, a picture's
+// PNG file.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
+#include <new>
+
+#include "tests/support/addresslimit.h"
 #include "tools/fln/export/fonttag.h"
 #include "tools/fln/export/headmetadata.h"
+#include "tools/fln/export/picturefiles.h"
 #include "tools/fln/export/stylesheet.h"
 #include "tools/fln/export/xmltext.h"
 
@@ -158,6 +165,32 @@ TEST(ExportParts, TheIdentifierIsTheBooksWhateverTheThreadsAndChangesWithAnyOfIt
     cut[2] = 6;
     EXPECT_NE(bookIdentifier(text, cut, 0), id);
     EXPECT_NE(bookIdentifier(std::u16string_view(text).substr(0, text.size() - 1), lengths, 0), id);
+}
+
+// Encoded into memory, a picture fails only for want of memory: that is the shortage,
+// not a PNG file left out of the book.
+TEST(ExportParts, APictureThatCannotBeEncodedForWantOfMemoryIsAShortage)
+{
+    if (redadar::test::sanitizedBuild())
+        GTEST_SKIP() << "a sanitizer's shadow memory cannot run under an address-space limit";
+    // Noise compresses to no less than its 4 MB.
+    QImage noise(1024, 1024, QImage::Format_RGB32);
+    std::uint32_t state = 1;
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, (state = state * 1664525u + 1013904223u) >> 8);
+    bool shortage = false;
+    {
+        const redadar::test::AddressLimit limit(rlim_t(256) << 10);
+        try {
+            (void)pngFile(noise);
+        } catch (const std::bad_alloc&) {
+            shortage = true;
+        }
+    }
+    EXPECT_TRUE(shortage);
+    const QImage back = QImage::fromData(pngFile(noise), "png");
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), noise);
 }
 
 }  // namespace

@@ -146,5 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         Subcommand{"thumbnail",
                    [](const LargeBook& b) {
                        return QStringList{"thumbnail", b.path(), b.output("thumb.png")};
+                   }},
+        Subcommand{"export",
+                   [](const LargeBook& b) {
+                       return QStringList{"export", b.path(), b.output("book.epub")};
                    }}),
     [](const testing::TestParamInfo<Subcommand>& info) { return std::string(info.param.name); });

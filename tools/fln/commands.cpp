@@ -28,6 +28,7 @@
 #include "problems.h"
 #include "view/canvas.h"
 #include "view/pageselect.h"
+#include "view/paintshortage.h"
 #include "view/viewport.h"
 
 namespace fln {
@@ -69,20 +70,25 @@ QImage viewBand(redadar::docstore& store, std::int32_t page, std::int64_t top,
     redadar::view::PageCanvas canvas;
     canvas.setDrawing(redadar::view::visual(store, measures, redadar::view::TextOps::Deferred),
                       toQString(store.docdir));
-    QImage band(measures.innerWidth, measures.innerHeight, QImage::Format_RGB32);
+    QImage band = redadar::view::existingImage(
+        QImage(measures.innerWidth, measures.innerHeight, QImage::Format_RGB32));
     canvas.paintBand(band, top);
     return band;
 }
 
-// The picture as a PNG file's bytes; empty when it cannot be encoded.
+// The picture as a PNG file's bytes; empty when it cannot be encoded. Written into
+// memory, a picture that exists fails to encode only for want of memory.
 QByteArray pngBytes(const QImage& image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
-    if (!writer.write(image))
+    if (!writer.write(image)) {
+        if (!image.isNull())
+            throw std::bad_alloc();
         return {};
+    }
     return bytes;
 }
 
@@ -116,7 +122,8 @@ int thumbnail(redadar::docstore& store, const Arguments& a)
 {
     const QString& output = a.files.at(1);
     const QImage band = viewBand(store, 0, 0, redadar::view::ViewMeasures{});
-    const QImage small = band.scaled(a.size, a.size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QImage small = redadar::view::existingImage(
+        band.scaled(a.size, a.size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     // Thumbnailing services make the file and read the picture back through it.
     if (const int failed = writePng(small, output, a.files.front(), Placement::InPlace))
         return failed;
@@ -208,6 +215,15 @@ int withBook(const Arguments& a)
     return onBook(*book.store, a);
 }
 
+// A subcommand that paints: the fonts start before the book is read, while the room
+// they need is surely there.
+template <int (*onBook)(redadar::docstore&, const Arguments&)>
+int paintingBook(const Arguments& a)
+{
+    redadar::view::startFonts();
+    return withBook<onBook>(a);
+}
+
 const Subcommand kSubcommands[] = {
     {"segments", "BOOK", {}, "the head fields and every segment, as JSON", withBook<segments>},
     {"page",
@@ -224,7 +240,7 @@ const Subcommand kSubcommands[] = {
      "BOOK",
      {{"--page"}, {"--scroll"}, {"--view-width"}, {"--view-inner"}, {"-o", true}},
      "writes the band of the page that the view shows, as a PNG picture",
-     withBook<render>},
+     paintingBook<render>},
     {"check",
      "BOOK...",
      {},
@@ -238,7 +254,7 @@ const Subcommand kSubcommands[] = {
      "BOOK OUT.png",
      {{"--size"}},
      "writes the index's first screen scaled to fit N x N pixels, for file managers",
-     withBook<thumbnail>},
+     paintingBook<thumbnail>},
     {"text",
      "BOOK",
      {{"--page"}},
@@ -248,7 +264,7 @@ const Subcommand kSubcommands[] = {
      "BOOK OUT.epub",
      {{"--tag-styles"}},
      "writes the book as EPUB 3 (to standard output for OUT -) and prints its warnings as JSON",
-     withBook<exportCommand>},
+     paintingBook<exportCommand>},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "view/canvas.h"
 #include "view/layout.h"
 #include "view/pageselect.h"
+#include "view/paintshortage.h"
 
 namespace fln::epub {
 
@@ -21,9 +22,10 @@ QImage coverPicture(redadar::docstore& store)
     redadar::view::PageCanvas canvas;
     canvas.setDrawing(redadar::view::visual(store, measures, redadar::view::TextOps::Deferred),
                       redadar::toQString(store.docdir));
-    QImage band(measures.innerWidth, measures.innerHeight, QImage::Format_RGB32);
+    QImage band = redadar::view::existingImage(
+        QImage(measures.innerWidth, measures.innerHeight, QImage::Format_RGB32));
     canvas.paintBand(band, 0);
-    return band.scaledToWidth(kCoverWidth, Qt::SmoothTransformation);
+    return redadar::view::existingImage(band.scaledToWidth(kCoverWidth, Qt::SmoothTransformation));
 }
 
 }  // namespace

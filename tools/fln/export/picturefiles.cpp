@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "document/workers.h"
+#include "view/paintshortage.h"
 
 namespace fln::epub {
 
@@ -39,9 +40,9 @@ PictureFiles::Answer PictureFiles::cut(const std::u16string& name, std::int64_t 
     picture.href = QStringLiteral("images/picture-%1.png").arg(files_.size() + 1);
     picture.width = w;
     picture.height = h;
-    QImage piece = w == image.width() && h == image.height() ? image : image.copy(0, 0, w, h);
-    if (piece.isNull())
-        return {Verdict::Unreadable, nullptr};
+    QImage piece = w == image.width() && h == image.height()
+        ? image
+        : redadar::view::existingImage(image.copy(0, 0, w, h));
     waitingBytes_ += piece.sizeInBytes();
     waiting_.emplace_back(files_.size(), std::move(piece));
     made_.emplace(key, files_.size());
@@ -78,8 +79,11 @@ QByteArray pngFile(const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     writer.setQuality(80);  // zlib's fastest level but one that still compresses
-    if (image.isNull() || !writer.write(image))
+    if (image.isNull())
         return {};
+    // Into memory, a picture that exists fails to encode only for want of memory.
+    if (!writer.write(image))
+        throw std::bad_alloc();
     return png;
 }
 
