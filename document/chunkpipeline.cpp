@@ -11,33 +11,47 @@
 // neighbour takes its bytes).
 //
 // A lone decoder takes the chunks in file order and decodes each straight after the last.
-// Among several, each decodes a chunk into a buffer of its own, small enough to stay in
-// its cache, and copies it to its place once the chunks before it are decoded and their
-// characters so counted; meanwhile it may decode one more. Decoding runs at most ahead_
-// chunks beyond the caller, so that what the caller leaves unread costs little, yet a
-// thread the system holds back a moment does not stall the others.
+// Among several, each decodes a chunk into a free buffer of the pipeline's, small enough
+// to stay in its cache, and any of them copies a decoded chunk to its place once the
+// chunks before it are decoded and their characters so counted: a thread the system
+// holds back a moment then holds up only the chunk it is decoding, while the others go on
+// into the buffers left. Decoding runs at most ahead_ chunks beyond the caller, so that
+// what the caller leaves unread costs little.
+//
+// The text's memory is faulted in a huge page at a time, each by one thread, and ahead
+// of the copies, up to where the chunks claimed are likely to end: threads that fault
+// the same huge page at once each clear a page for it and all but one throw theirs
+// away, which made the copies cost more than the decoding.
 //
 // Threads. The caller owns the pipeline; it decodes and places chunks whenever it waits
 // for one. The helpers are lent by WorkerPool::shared() and each runs help() once; they
-// return when no chunk is left to claim and they hold none, or at once when abandoned.
-// finish() and the destructor wait for them, so no helper outlives the pipeline, and a
-// chunk, once claimed, is always decoded and marked done (a failure marks its error),
-// so no one waits for a chunk that never comes.
+// return when every chunk to be decoded is claimed and the copy of each taken, or at
+// once when abandoned. finish() and the destructor wait for them, so no helper outlives
+// the pipeline, and a chunk, once claimed, is always decoded and marked done (a failure
+// marks its error), so no one waits for a chunk that never comes. finish() copies what
+// the helpers left.
 //
 // Lock. placing_ guards knownUnits_ and each chunk's at while the places of the chunks
 // decoded in order are worked out.
 //
 // Memory orders.
-// - Chunk::done, release after the chunk's fields are written and acquire before they
-//   are read: it hands a decoded chunk to the caller's scan and to whoever places it.
+// - Chunk::done, release after the chunk's fields (and bufferOf_) are written and
+//   acquire before they are read: it hands a decoded chunk to the caller's scan and to
+//   the places worked out under placing_.
 // - known_, release after the places of the chunks below it are set (under placing_) and
-//   acquire before a decoder copies a held chunk to its place.
+//   acquire before a chunk below it is copied to its place or its place is read.
+// - ChunkBuffer::held, acquire when a buffer is taken and release when it is given back
+//   after its chunk's copy, so the next decode into it comes after that copy's reads.
+// - A block's state, release once faulted in and acquire by whoever waits for it.
 // - events_ and taken_, release on a change and acquire on every read: a thread woken by
 //   either, or reading either before it waits, then sees the flags and chunks changed
-//   before it, so a wait is never entered on a stale stopping_ or abandoned_.
-// - nextChunk_, stopping_ and abandoned_, relaxed: the first only hands each chunk out
-//   once, which its read-modify-write does alone, and the flags are read fresh through
-//   the two counters above wherever a stale value could make a thread wait.
+//   before it, so a wait is never entered on a stale stopping_ or abandoned_. Every
+//   change that gives a waiting thread something to do, or lets a helper return, is
+//   followed by signal().
+// - nextChunk_, nextPlace_, nextFault_, stopping_ and abandoned_, relaxed: the first three
+//   only hand each chunk or block out once, which their read-modify-writes do alone, and
+//   the flags are read fresh through the two counters above wherever a stale value could
+//   make a thread wait.
 #include "chunkpipeline.h"
 
 #include <algorithm>
@@ -46,6 +60,8 @@
 #include <new>
 #include <string_view>
 #include <thread>
+
+#include <sys/mman.h>
 
 #include "fileread.h"
 #include "sjis.h"
@@ -132,66 +148,43 @@ private:
 
 }  // namespace
 
-// One thread's decoding into the text.
+// One thread's decoding: a lone decoder writes straight into the text, one among
+// several into a buffer of the pipeline's.
 class ChunkDecoder {
 public:
-    ChunkDecoder(int fd, std::int64_t size, std::int64_t chunkBytes, char16_t* text, bool alone)
+    ChunkDecoder(int fd, std::int64_t size, std::int64_t chunkBytes, char16_t* text)
         : reader_(fd, size, chunkBytes)
         , text_(text)
-        , alone_(alone)
     {}
 
-    bool holding() const { return held_ != 0; }
-    bool hasRoom() const { return held_ < kHeld; }
-    // The chunk held longest: the first to be placed.
-    std::int64_t oldest() const { return slots_[first_].chunk; }
-
-    void decode(std::int64_t k, Chunk& chunk)
+    // Decodes chunk k after the last one this decoder decoded.
+    void decodeInPlace(std::int64_t k, Chunk& chunk)
     {
         const std::string_view run = reader_.read(k, chunk);
         if (chunk.error != ChunkError::None)
             return;
-        if (alone_) {
-            chunk.at = used_;
-            chunk.chars = sjis::decodeJoinedMarked(run, text_ + used_, chunk.angles);
-            used_ += chunk.chars;
-            return;
-        }
-        Slot& slot = slots_[(first_ + held_) % kHeld];
-        if (slot.room < run.size()) {
-            slot.units = std::make_unique_for_overwrite<char16_t[]>(run.size());
-            slot.room = run.size();
-        }
-        chunk.chars = sjis::decodeJoinedMarked(run, slot.units.get(), chunk.angles);
-        slot.chunk = k;
-        ++held_;
+        chunk.at = used_;
+        chunk.chars = sjis::decodeJoinedMarked(run, text_ + used_, chunk.angles);
+        used_ += chunk.chars;
     }
 
-    // Copies the oldest chunk held to its place, which must be known.
-    void placeOldest(const Chunk& chunk)
+    // Decodes chunk k into buffer, grown where it is too small.
+    void decodeInto(std::int64_t k, Chunk& chunk, ChunkBuffer& buffer)
     {
-        if (chunk.chars != 0)
-            std::memcpy(text_ + chunk.at, slots_[first_].units.get(),
-                        chunk.chars * sizeof(char16_t));
-        first_ = (first_ + 1) % kHeld;
-        --held_;
+        const std::string_view run = reader_.read(k, chunk);
+        if (chunk.error != ChunkError::None)
+            return;
+        if (buffer.room < run.size()) {
+            buffer.units = std::make_unique_for_overwrite<char16_t[]>(run.size());
+            buffer.room = run.size();
+        }
+        chunk.chars = sjis::decodeJoinedMarked(run, buffer.units.get(), chunk.angles);
     }
 
 private:
-    static constexpr std::size_t kHeld = 2;
-    struct Slot {
-        std::int64_t chunk = -1;
-        std::unique_ptr<char16_t[]> units;
-        std::size_t room = 0;
-    };
-
     ChunkReader reader_;
     char16_t* text_;
-    bool alone_;
     std::size_t used_ = 0;
-    Slot slots_[kHeld];
-    std::size_t first_ = 0;
-    std::size_t held_ = 0;
 };
 
 ChunkPipeline::ChunkPipeline(int fd, std::int64_t size, char16_t* text, int threads,
@@ -209,9 +202,14 @@ ChunkPipeline::ChunkPipeline(int fd, std::int64_t size, char16_t* text, int thre
     alone_ = threads_ == 1;
     ahead_ = std::max<std::int64_t>(2 * threads_ + 2, kAheadBytes / chunkBytes_);
     chunks_ = std::make_unique<Chunk[]>(static_cast<std::size_t>(count_));
-    own_ = std::make_unique<ChunkDecoder>(fd, size, chunkBytes_, text, alone_);
-    if (!alone_)
+    own_ = std::make_unique<ChunkDecoder>(fd, size, chunkBytes_, text);
+    if (!alone_) {
+        bufferCount_ = kBuffersEach * threads_;
+        buffers_ = std::make_unique<ChunkBuffer[]>(static_cast<std::size_t>(bufferCount_));
+        bufferOf_ = std::make_unique<int[]>(static_cast<std::size_t>(count_));
+        blocks_ = std::make_unique<std::atomic<std::uint8_t>[]>(blockOf(std::size_t(size)) + 1);
         helpers_.emplace(WorkerPool::shared(), threads_ - 1, [this] { help(); });
+    }
 }
 
 ChunkPipeline::~ChunkPipeline()
@@ -219,7 +217,6 @@ ChunkPipeline::~ChunkPipeline()
     if (!finished_) {
         abandoned_.store(true, std::memory_order_relaxed);
         stop();
-        signal();
     }
     helpers_.reset();
 }
@@ -233,46 +230,68 @@ void ChunkPipeline::signal()
 void ChunkPipeline::stop()
 {
     stopping_.store(true, std::memory_order_relaxed);
-    // Wakes the helpers waiting for the caller to come nearer.
-    taken_.store(count_ + ahead_, std::memory_order_release);
-    taken_.notify_all();
+    signal();
 }
 
-// The next chunk to decode; none where none is left, or where wait is false and the
-// decoding is as far ahead of the caller as it may be.
-std::optional<std::int64_t> ChunkPipeline::claim(bool wait)
+// The next chunk to decode; none where none is left, or where decoding is as far ahead
+// of the caller as it may be.
+std::optional<std::int64_t> ChunkPipeline::claim()
 {
     for (;;) {
         const std::int64_t taken = taken_.load(std::memory_order_acquire);
         if (stopping_.load(std::memory_order_relaxed))
             return std::nullopt;
         std::int64_t k = nextChunk_.load(std::memory_order_relaxed);
-        if (k >= count_)
+        if (k >= count_ || k >= taken + ahead_)
             return std::nullopt;
-        if (k >= taken + ahead_) {
-            if (!wait)
-                return std::nullopt;
-            taken_.wait(taken, std::memory_order_acquire);
-            continue;
-        }
         if (nextChunk_.compare_exchange_weak(k, k + 1, std::memory_order_relaxed))
             return k;
     }
 }
 
-void ChunkPipeline::decode(ChunkDecoder& decoder, std::int64_t k)
+// A buffer no chunk holds, now the caller's; -1 where all are held.
+int ChunkPipeline::acquireBuffer()
+{
+    for (int b = 0; b < bufferCount_; ++b) {
+        bool expected = false;
+        if (!buffers_[b].held.load(std::memory_order_relaxed)
+            && buffers_[b].held.compare_exchange_strong(expected, true,
+                                                        std::memory_order_acquire))
+            return b;
+    }
+    return -1;
+}
+
+void ChunkPipeline::releaseBuffer(int b)
+{
+    buffers_[b].held.store(false, std::memory_order_release);
+}
+
+void ChunkPipeline::decode(ChunkDecoder& decoder, std::int64_t k, int buffer)
 {
     Chunk& chunk = chunks_[static_cast<std::size_t>(k)];
     try {
-        decoder.decode(k, chunk);
+        if (alone_)
+            decoder.decodeInPlace(k, chunk);
+        else
+            decoder.decodeInto(k, chunk, buffers_[buffer]);
     } catch (const std::bad_alloc&) {
         chunk.error = ChunkError::NoMemory;
     }
     // What follows a chunk that could not be read is not wanted.
     if (chunk.error != ChunkError::None)
         stopping_.store(true, std::memory_order_relaxed);
+    if (alone_) {
+        chunk.done.store(true, std::memory_order_release);
+        return;
+    }
+    if (chunk.error != ChunkError::None || chunk.chars == 0) {
+        releaseBuffer(buffer);
+        buffer = -1;
+    }
+    bufferOf_[static_cast<std::size_t>(k)] = buffer;
     chunk.done.store(true, std::memory_order_release);
-    if (!alone_) {
+    {
         const std::lock_guard<std::mutex> lock(placing_);
         std::int64_t at = known_.load(std::memory_order_relaxed);
         for (; at < count_
@@ -287,21 +306,118 @@ void ChunkPipeline::decode(ChunkDecoder& decoder, std::int64_t k)
     signal();
 }
 
-// One step of a decoder's work: placing the chunk it has held longest once its place is
-// known, else decoding another where it has room and one may be claimed.
+// The text in blocks of a huge page: the first from the one the text begins in.
+std::size_t ChunkPipeline::blockOf(std::size_t unit) const
+{
+    const auto base = reinterpret_cast<std::uintptr_t>(text_);
+    return (base % kBlockBytes + unit * sizeof(char16_t)) / kBlockBytes;
+}
+
+// Faults block b of the text in unless a thread has begun to; true where this one did.
+bool ChunkPipeline::fault(std::size_t b)
+{
+    std::atomic<std::uint8_t>& state = blocks_[b];
+    std::uint8_t seen = kUntouched;
+    if (state.load(std::memory_order_relaxed) != kUntouched
+        || !state.compare_exchange_strong(seen, kFaulting, std::memory_order_acquire))
+        return false;
+    const auto base = reinterpret_cast<std::uintptr_t>(text_);
+    const std::uintptr_t origin = base - base % kBlockBytes;
+    const std::uintptr_t end = base + static_cast<std::uintptr_t>(size_) * sizeof(char16_t);
+    const std::uintptr_t at = std::max(base, origin + b * kBlockBytes);
+    const std::uintptr_t stop = std::min(end, origin + (b + 1) * kBlockBytes);
+    const std::uintptr_t page = at - at % 4096;
+    // Where the system cannot, the copies fault the pages in as they go.
+    ::madvise(reinterpret_cast<void*>(page), stop - page, MADV_POPULATE_WRITE);
+    state.store(kWritable, std::memory_order_release);
+    state.notify_all();
+    return true;
+}
+
+// Makes the text's units [from, to) writable without a page fault of the copy's own:
+// threads that fault the same huge page at once each clear a page for it, all but one
+// in vain, so each block is faulted in by one thread and the others wait for it.
+void ChunkPipeline::makeWritable(std::size_t from, std::size_t to)
+{
+    for (std::size_t b = blockOf(from), last = blockOf(to - 1); b <= last; ++b) {
+        if (fault(b))
+            continue;
+        std::atomic<std::uint8_t>& state = blocks_[b];
+        for (std::uint8_t seen; (seen = state.load(std::memory_order_acquire)) != kWritable;)
+            state.wait(seen, std::memory_order_acquire);
+    }
+}
+
+// Faults in the next block of the text ahead of the copies, up to where the chunks
+// claimed are likely to end by the units per byte of those placed so far; false where
+// none is due.
+bool ChunkPipeline::faultAhead()
+{
+    const std::int64_t known = known_.load(std::memory_order_acquire);
+    if (known == 0)
+        return false;
+    const Chunk& last = chunks_[static_cast<std::size_t>(known - 1)];
+    if (last.byteTo <= 0)
+        return false;
+    // No further than the chunks claimed so far reach: what follows may never be read.
+    const double unitsPerByte = double(last.at + last.chars) / double(last.byteTo);
+    const std::int64_t claimed =
+        std::min(size_, nextChunk_.load(std::memory_order_relaxed) * chunkBytes_);
+    const auto likely = std::min<std::size_t>(
+        static_cast<std::size_t>(unitsPerByte * double(claimed)) + kBlockBytes / 4,
+        static_cast<std::size_t>(size_));
+    const std::size_t due = blockOf(likely);
+    std::size_t b = nextFault_.load(std::memory_order_relaxed);
+    do {
+        if (b > due)
+            return false;
+    } while (!nextFault_.compare_exchange_weak(b, b + 1, std::memory_order_relaxed));
+    fault(b);
+    return true;
+}
+
+// Copies the next chunk whose place is known to it, if there is one not yet taken.
+bool ChunkPipeline::placeNext()
+{
+    std::int64_t k = nextPlace_.load(std::memory_order_relaxed);
+    do {
+        if (k >= known_.load(std::memory_order_acquire))
+            return false;
+    } while (!nextPlace_.compare_exchange_weak(k, k + 1, std::memory_order_relaxed));
+    const Chunk& chunk = chunks_[static_cast<std::size_t>(k)];
+    const int b = bufferOf_[static_cast<std::size_t>(k)];
+    if (b >= 0) {
+        makeWritable(chunk.at, chunk.at + chunk.chars);
+        std::memcpy(text_ + chunk.at, buffers_[b].units.get(), chunk.chars * sizeof(char16_t));
+        releaseBuffer(b);
+    }
+    signal();
+    return true;
+}
+
+// One step of work: placing a chunk whose place is known, else decoding another where
+// a buffer is free and a chunk may be claimed.
 bool ChunkPipeline::work(ChunkDecoder& decoder)
 {
-    if (decoder.holding() && known_.load(std::memory_order_acquire) > decoder.oldest()) {
-        decoder.placeOldest(chunks_[static_cast<std::size_t>(decoder.oldest())]);
-        return true;
-    }
-    if (decoder.hasRoom()) {
-        if (const auto k = claim(false)) {
-            decode(decoder, *k);
+    if (alone_) {
+        if (const auto k = claim()) {
+            decode(decoder, *k, -1);
             return true;
         }
+        return false;
     }
-    return false;
+    if (faultAhead() || placeNext())
+        return true;
+    const int b = acquireBuffer();
+    if (b < 0)
+        return false;
+    const auto k = claim();
+    if (!k) {
+        releaseBuffer(b);
+        return false;
+    }
+    decode(decoder, *k, b);
+    return true;
 }
 
 // Works until done() holds, waiting only when nothing can be done.
@@ -317,30 +433,36 @@ void ChunkPipeline::workUntil(ChunkDecoder& decoder, Done done)
     }
 }
 
+// Whether nothing is left for a helper: every chunk that will be decoded is claimed and
+// the placing of each taken.
+bool ChunkPipeline::drained() const
+{
+    const std::int64_t claimed = nextChunk_.load(std::memory_order_relaxed);
+    const bool closed = stopping_.load(std::memory_order_relaxed) || claimed >= count_;
+    return closed && nextPlace_.load(std::memory_order_relaxed) >= claimed;
+}
+
 void ChunkPipeline::help()
 {
-    ChunkDecoder decoder(fd_, size_, chunkBytes_, text_, false);
+    ChunkDecoder decoder(fd_, size_, chunkBytes_, text_);
     for (;;) {
         const std::uint32_t seen = events_.load(std::memory_order_acquire);
         if (abandoned_.load(std::memory_order_relaxed))
             return;
         if (work(decoder))
             continue;
-        if (decoder.holding()) {
-            events_.wait(seen, std::memory_order_acquire);
-            continue;
-        }
-        const auto k = claim(true);
-        if (!k)
+        if (drained())
             return;
-        decode(decoder, *k);
+        events_.wait(seen, std::memory_order_acquire);
     }
 }
 
 Chunk& ChunkPipeline::next(std::int64_t k)
 {
-    taken_.store(k, std::memory_order_release);
-    taken_.notify_all();
+    const std::int64_t before = taken_.exchange(k, std::memory_order_acq_rel);
+    // Wakes a helper that may have been refused a chunk for running too far ahead.
+    if (nextChunk_.load(std::memory_order_relaxed) >= before + ahead_)
+        signal();
     Chunk& chunk = chunks_[static_cast<std::size_t>(k)];
     workUntil(*own_, [&] { return chunk.done.load(std::memory_order_acquire); });
     return chunk;
@@ -349,9 +471,12 @@ Chunk& ChunkPipeline::next(std::int64_t k)
 void ChunkPipeline::finish()
 {
     stop();
-    // Every chunk decoded is placed: what the caller needs lies among them.
-    workUntil(*own_, [&] { return !own_->holding(); });
+    // The helpers place what is decoded before they return; the rest is placed here
+    // (all of it where no helper came).
     helpers_.reset();
+    if (!alone_)
+        while (placeNext()) {
+        }
     finished_ = true;
 }
 

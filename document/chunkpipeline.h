@@ -30,6 +30,13 @@ struct Chunk {
 
 class ChunkDecoder;
 
+// Where a decoder among several puts a chunk until its place in the text is known.
+struct ChunkBuffer {
+    std::unique_ptr<char16_t[]> units;
+    std::size_t room = 0;
+    std::atomic<bool> held{false};  // by a chunk decoded or being decoded into it
+};
+
 // Reads a book file in chunks and decodes them, joined and without their angle brackets,
 // into one text, on the calling thread and helpers from the worker pool, while the
 // caller takes the chunks one by one in file order. The text then holds every chunk
@@ -62,11 +69,19 @@ public:
     void finish();
 
 private:
-    std::optional<std::int64_t> claim(bool wait);
-    void decode(ChunkDecoder& decoder, std::int64_t k);
+    std::optional<std::int64_t> claim();
+    int acquireBuffer();
+    void releaseBuffer(int b);
+    void decode(ChunkDecoder& decoder, std::int64_t k, int buffer);
+    std::size_t blockOf(std::size_t unit) const;
+    bool fault(std::size_t b);
+    void makeWritable(std::size_t from, std::size_t to);
+    bool faultAhead();
+    bool placeNext();
     bool work(ChunkDecoder& decoder);
     template <class Done>
     void workUntil(ChunkDecoder& decoder, Done done);
+    bool drained() const;
     void help();
     void signal();
     void stop();
@@ -80,6 +95,17 @@ private:
     bool alone_;          // the caller decodes alone, in order, straight into the text
     std::int64_t ahead_;  // how many chunks decoding may run ahead of the caller
     std::unique_ptr<Chunk[]> chunks_;
+    // Among several decoders: buffers enough that a decoder held back a moment leaves
+    // the others room to go on, and the buffer holding each chunk (-1: none).
+    static constexpr int kBuffersEach = 8;
+    int bufferCount_ = 0;
+    std::unique_ptr<ChunkBuffer[]> buffers_;
+    std::unique_ptr<int[]> bufferOf_;
+    // The text in blocks of a huge page, each untouched, being faulted in, or writable.
+    static constexpr std::uintptr_t kBlockBytes = std::uintptr_t(2) << 20;
+    static constexpr std::uint8_t kUntouched = 0, kFaulting = 1, kWritable = 2;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> blocks_;
+    std::atomic<std::size_t> nextFault_{0};  // the next block to fault in ahead of the copies
 
     std::atomic<std::int64_t> nextChunk_{0};  // the next chunk to claim
     std::atomic<std::int64_t> taken_{0};      // chunks the caller is done with
@@ -87,6 +113,7 @@ private:
     std::atomic<bool> abandoned_{false};      // nor a held one placed
     std::atomic<std::uint32_t> events_{0};    // chunks decoded or placed, to wait on
     std::atomic<std::int64_t> known_{0};      // chunks [0, known_) have their places
+    std::atomic<std::int64_t> nextPlace_{0};  // the next chunk to copy to its place
 
     std::mutex placing_;          // guards knownUnits_ and the places (Chunk::at) it gives
     std::size_t knownUnits_ = 0;  // units before chunk known_
