@@ -403,6 +403,19 @@ Drawing layoutPage(std::u16string_view pagetext, const LengthTable& pagelen,
     drawing.text = pagetext;
     drawing.placeWidth = measures.innerWidth;
     drawing.textOps = textOps;
+    // Sized once: grown step by step, a page of thousands of elements takes fresh memory
+    // at every step, and clearing it costs more than laying the page out.
+    std::size_t pictures = 0;
+    std::size_t texts = 0;
+    for (const Segment& s : segments) {
+        if (!segments.followed(s))
+            break;
+        const TagKind kind = tagKind(s.text);
+        pictures += kind == TagKind::Picture;
+        texts += kind == TagKind::Font;
+    }
+    drawing.elements.reserve(pictures + texts);
+    drawing.ops.reserve(pictures + (textOps == TextOps::Listed ? texts : 0));
     DrawingPass pass(measures, drawing.canvasWidth, pagetext, drawing.ops,
                      textOps == TextOps::Listed);
     for (const Segment& s : segments) {
