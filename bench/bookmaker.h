@@ -8,3 +8,6 @@
 // Japanese text in 10000 segments, one segment a line, CR LF. Returns its path (made
 // once per process, in the temporary folder).
 QString benchmarkBook();
+
+// The same kind of book, of about 1 MB: an index and three pages.
+QString smallBenchmarkBook();

@@ -2,7 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 //
 // Opening and saving a ~48 MB book against glibc iconv converting the same bytes. The
-// open (read, decode, split, head) runs on 1, 2, 4 and 8 threads.
+// open (read, decode, split, head) runs on 1, 2, 4 and 8 threads; a book of about 1 MB
+// opens on 1 and 8, where what every open costs beside the decoding shows.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
@@ -18,13 +19,22 @@
 
 namespace {
 
+std::string fileBytes(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().toStdString();
+}
+
 const std::string& bookBytes()
 {
-    static const std::string bytes = [] {
-        QFile f(benchmarkBook());
-        f.open(QIODevice::ReadOnly);
-        return f.readAll().toStdString();
-    }();
+    static const std::string bytes = fileBytes(benchmarkBook());
+    return bytes;
+}
+
+const std::string& smallBookBytes()
+{
+    static const std::string bytes = fileBytes(smallBenchmarkBook());
     return bytes;
 }
 
@@ -60,9 +70,17 @@ void IconvDecode(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * in.size()));
 }
 
-void Open(benchmark::State& state)
+void IconvDecodeSmall(benchmark::State& state)
 {
-    const std::string path = QFile::encodeName(benchmarkBook()).toStdString();
+    const std::string& in = smallBookBytes();
+    std::string out(in.size() * 2, '\0');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(convert("UTF-16LE", "CP932", in.data(), in.size(), out));
+}
+
+void openEachIteration(benchmark::State& state, const QString& book, std::size_t bytes)
+{
+    const std::string path = QFile::encodeName(book).toStdString();
     const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
         redadar::docstore store;
@@ -70,7 +88,17 @@ void Open(benchmark::State& state)
             state.SkipWithError(refusal->c_str());
         benchmark::DoNotOptimize(store.doctext.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bookBytes().size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
+void Open(benchmark::State& state)
+{
+    openEachIteration(state, benchmarkBook(), bookBytes().size());
+}
+
+void OpenSmall(benchmark::State& state)
+{
+    openEachIteration(state, smallBenchmarkBook(), smallBookBytes().size());
 }
 
 // The open and iconv's decode timed alternately, so that both see the same load of a
@@ -128,6 +156,8 @@ BENCHMARK(OpenAgainstIconv)
     ->Arg(8)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+BENCHMARK(IconvDecodeSmall)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(OpenSmall)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(IconvEncode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -140,6 +170,10 @@ int main(int argc, char** argv)
                           {"Open/2", "IconvDecode"},
                           {"Open/4", "IconvDecode"},
                           {"Open/8", "IconvDecode"},
-                          {"Save", "IconvEncode"}},
-                         {0.45, 1.0, 0.2, 0.2, 1.0});
+                          {"Save", "IconvEncode"},
+                          {"OpenSmall/1", "IconvDecodeSmall"},
+                          {"OpenSmall/8", "IconvDecodeSmall"}},
+                         {0.45, 1.0, 0.2, 0.2, 1.0, 1.0, 1.0},
+                         // What a user waits for a small book, whatever iconv takes.
+                         {{"OpenSmall/1", 2.0}, {"OpenSmall/8", 2.0}});
 }

@@ -13,7 +13,8 @@
 #include "runkey.h"
 
 // Runs the registered benchmarks and then prints, for each (subject, baseline) pair,
-// the ratio of their mean real times measured in this same run.
+// the ratio of their mean real times measured in this same run, and for each time goal
+// the benchmark's mean time in its own unit against it.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -35,7 +36,8 @@ private:
 
 inline int runWithRatios(int argc, char** argv,
                          const std::vector<std::pair<std::string, std::string>>& pairs,
-                         const std::vector<double>& goals)
+                         const std::vector<double>& goals,
+                         const std::vector<std::pair<std::string, double>>& timeGoals = {})
 {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -49,6 +51,12 @@ inline int runWithRatios(int argc, char** argv,
         const double ratio = a / b;
         std::printf("ratio %s / %s = %.3f (goal at most %.2f)%s\n", pairs[i].first.c_str(),
                     pairs[i].second.c_str(), ratio, goals[i], ratio <= goals[i] ? "" : "  MISSED");
+    }
+    for (const auto& [name, goal] : timeGoals) {
+        const double t = reporter.time(name);
+        if (t > 0)
+            std::printf("time %s = %.3f (goal at most %.2f)%s\n", name.c_str(), t, goal,
+                        t <= goal ? "" : "  MISSED");
     }
     return 0;
 }
