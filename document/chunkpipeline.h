@@ -96,8 +96,9 @@ private:
     std::int64_t ahead_;  // how many chunks decoding may run ahead of the caller
     std::unique_ptr<Chunk[]> chunks_;
     // Among several decoders: buffers enough that a decoder held back a moment leaves
-    // the others room to go on, and the buffer holding each chunk (-1: none).
-    static constexpr int kBuffersEach = 8;
+    // the others room to go on (four each: more gained nothing measurable here and
+    // raised the open's peak memory), and the buffer holding each chunk (-1: none).
+    static constexpr int kBuffersEach = 4;
     int bufferCount_ = 0;
     std::unique_ptr<ChunkBuffer[]> buffers_;
     std::unique_ptr<int[]> bufferOf_;
