@@ -23,6 +23,8 @@
 #include "tools/fln/export/epubexport.h"
 #include "tools/fln/outputfile.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // A book of 100 pages of ten pictures each, every picture a file of its own.
@@ -48,7 +50,7 @@ QString thousandPicturesBook()
             }
             book += "</page " + QByteArray::number(page) + ">\r\n";
         }
-        QFile file(dir.filePath("pictures.fln"));
+        QFile file(dir.filePath(u"pictures.fln"_s));
         file.open(QIODevice::WriteOnly);
         file.write(book);
         return file.fileName();
@@ -114,7 +116,7 @@ void exportBook(benchmark::State& state, const QString& path)
     qsizetype bytes = 0;
     const CoresFor cores(int(state.range(0)));
     for (auto _ : state) {
-        bytes = openAndExport(path, int(state.range(0)), dir.filePath("b.epub")).size();
+        bytes = openAndExport(path, int(state.range(0)), dir.filePath(u"b.epub"_s)).size();
         if (bytes == 0)
             state.SkipWithError("the export failed");
     }
@@ -156,8 +158,8 @@ int main(int argc, char** argv)
     QGuiApplication app(qtArgc, argv);  // the cover is drawn with the page's fonts
 
     QTemporaryDir dir;
-    const QByteArray all = openAndExport(benchmarkBook(), 0, dir.filePath("all.epub"));
-    const QByteArray one = openAndExport(benchmarkBook(), 1, dir.filePath("one.epub"));
+    const QByteArray all = openAndExport(benchmarkBook(), 0, dir.filePath(u"all.epub"_s));
+    const QByteArray one = openAndExport(benchmarkBook(), 1, dir.filePath(u"one.epub"_s));
     std::printf("EPUB of the benchmark book: %lld bytes, %s on one thread and on all cores\n",
                 (long long)all.size(), !all.isEmpty() && all == one ? "the same" : "NOT the same");
 
@@ -165,7 +167,7 @@ int main(int argc, char** argv)
         redadar::docstore store;
         redadar::loadBook(thousandPicturesBook().toStdString(), store);
         store.docdir = redadar::folderOf(thousandPicturesBook().toStdU16String());
-        const auto outcome = fln::epub::exportEpub(store, {"pictures.fln", {}});
+        const auto outcome = fln::epub::exportEpub(store, {u"pictures.fln"_s, {}});
         std::printf("EPUB of the picture book: %lld bytes, %d pictures, %zu warnings\n",
                     (long long)outcome.epub.size(), outcome.pictures, outcome.warnings.size());
         for (const auto& w : outcome.warnings)

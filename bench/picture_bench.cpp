@@ -25,6 +25,8 @@
 #include "medians.h"
 #include "view/canvas.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 using redadar::view::Drawing;
@@ -33,7 +35,7 @@ using redadar::view::PageCanvas;
 
 struct Folder {
     QTemporaryDir dir;
-    QString docdir() const { return dir.path() + '/'; }
+    QString docdir() const { return dir.path() + u'/'; }
 
     Folder()
     {

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     docstore store;
-    const BookResult read = readBook(folder + "book.fln", store);
+    const BookResult read = readBook(folder + QStringLiteral("book.fln"), store);
     if (!read.ok) {
         check(!read.reason.empty());
         return 0;
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string first;
     check(!encodeBook(store, first));
-    check(writeBook(folder + "out.fln", store).ok);
+    check(writeBook(folder + QStringLiteral("out.fln"), store).ok);
     check(contents(out) == first);
 
     docstore other = store;
@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     calls.write = failingWrite;
     setSaveCalls(calls);
     gWritesLeft = size > 0 ? data[0] % 8 : 0;
-    const BookResult again = writeBook(folder + "out.fln", other);
+    const BookResult again = writeBook(folder + QStringLiteral("out.fln"), other);
     setSaveCalls(previous);
     check(contents(out) == (again.ok ? second : first));
     check(again.ok || !again.reason.empty());

@@ -28,10 +28,10 @@ public:
         static const BookFolder folder;
         return folder;
     }
-    QString docdir() const { return root_ + "/book/"; }
+    QString docdir() const { return root_ + QStringLiteral("/book/"); }
     // The book folder with links resolved, ending with '/'.
-    QString realDocdir() const { return QFileInfo(docdir()).canonicalFilePath() + '/'; }
-    QString scratch() const { return root_ + "/scratch/"; }
+    QString realDocdir() const { return QFileInfo(docdir()).canonicalFilePath() + u'/'; }
+    QString scratch() const { return root_ + QStringLiteral("/scratch/"); }
 
 private:
     QString root_;
@@ -45,23 +45,25 @@ private:
         const char* made = ::mkdtemp(inMemory);
         root_ = QString::fromLocal8Bit(made ? made : ::mkdtemp(onDisk));
         QDir root(root_);
-        root.mkpath("book/Sub/Deeper");
-        root.mkpath("book/dir.bmp");
-        root.mkpath("scratch");
+        root.mkpath(QStringLiteral("book/Sub/Deeper"));
+        root.mkpath(QStringLiteral("book/dir.bmp"));
+        root.mkpath(QStringLiteral("scratch"));
         QImage picture(12, 9, QImage::Format_RGB32);
         picture.fill(qRgb(10, 120, 200));
-        picture.save(root.filePath("book/garden.bmp"), "BMP");
-        picture.save(root.filePath("book/GARDEN.bmp"), "BMP");
-        picture.save(root.filePath("book/Sub/Leaf.png"), "PNG");
-        picture.save(root.filePath("book/Sub/Deeper/x.bmp"), "BMP");
-        picture.save(root.filePath("outside.bmp"), "BMP");
-        QFile::link("garden.bmp", root.filePath("book/inlink.bmp"));
-        QFile::link("../outside.bmp", root.filePath("book/outlink.bmp"));
-        QFile::link("..", root.filePath("book/up"));
-        QFile::link("loop", root.filePath("book/loop"));
-        QFile::link("nowhere", root.filePath("book/broken"));
-        QFile::link("/dev/zero", root.filePath("book/zero.bmp"));
-        ::mkfifo(QFile::encodeName(root.filePath("book/pipe.bmp")).constData(), 0600);
+        picture.save(root.filePath(QStringLiteral("book/garden.bmp")), "BMP");
+        picture.save(root.filePath(QStringLiteral("book/GARDEN.bmp")), "BMP");
+        picture.save(root.filePath(QStringLiteral("book/Sub/Leaf.png")), "PNG");
+        picture.save(root.filePath(QStringLiteral("book/Sub/Deeper/x.bmp")), "BMP");
+        picture.save(root.filePath(QStringLiteral("outside.bmp")), "BMP");
+        QFile::link(QStringLiteral("garden.bmp"), root.filePath(QStringLiteral("book/inlink.bmp")));
+        QFile::link(QStringLiteral("../outside.bmp"),
+                    root.filePath(QStringLiteral("book/outlink.bmp")));
+        QFile::link(QStringLiteral(".."), root.filePath(QStringLiteral("book/up")));
+        QFile::link(QStringLiteral("loop"), root.filePath(QStringLiteral("book/loop")));
+        QFile::link(QStringLiteral("nowhere"), root.filePath(QStringLiteral("book/broken")));
+        QFile::link(QStringLiteral("/dev/zero"), root.filePath(QStringLiteral("book/zero.bmp")));
+        ::mkfifo(QFile::encodeName(root.filePath(QStringLiteral("book/pipe.bmp"))).constData(),
+                 0600);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(QFile::encodeName(get().root_).toStdString(), ec);

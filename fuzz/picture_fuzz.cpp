@@ -56,7 +56,7 @@ void lookUp(std::string_view bytes)
 
 void read(std::string_view bytes)
 {
-    const QString path = BookFolder::get().scratch() + "picture";
+    const QString path = BookFolder::get().scratch() + QStringLiteral("picture");
     {
         std::ofstream file(QFile::encodeName(path).toStdString(),
                            std::ios::binary | std::ios::trunc);

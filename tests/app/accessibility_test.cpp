@@ -18,6 +18,8 @@
 #include "app/pictureview.h"
 #include "windowtest.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test {
 namespace {
 
@@ -142,23 +144,24 @@ TEST_F(AccessibilityTest, EveryControlOfEveryDialogHasAName)
         for (QObject* object : dialog->children()) {
             if (!object->isWidgetType())
                 continue;
-            SCOPED_TRACE((dialog->objectName() + "." + object->objectName()).toStdString());
+            SCOPED_TRACE((dialog->objectName() + u"."_s + object->objectName()).toStdString());
             EXPECT_FALSE(nameOf(object).isEmpty());
         }
     }
-    EXPECT_EQ(nameOf(form->form6().form()->findChild<QWidget*>("HScroll2")), QStringLiteral("緑"));
+    EXPECT_EQ(nameOf(form->form6().form()->findChild<QWidget*>(u"HScroll2"_s)),
+              QStringLiteral("緑"));
 }
 
 TEST_F(AccessibilityTest, MenusAndTheBarsInsideTextBoxesHaveNames)
 {
     action("version")->trigger();
     auto* notes = child<QPlainTextEdit>("Text1");
-    auto* about = form->form3().form()->findChild<QPlainTextEdit*>("Text1");
+    auto* about = form->form3().form()->findChild<QPlainTextEdit*>(u"Text1"_s);
     ASSERT_TRUE(notes && about);
     const std::vector<std::pair<QObject*, const char*>> named = {
         {form->menuBar(), "メニューバー"},
-        {form->menuBar()->findChild<QMenu*>("files"), "Files"},
-        {form->menuBar()->findChild<QMenu*>("help"), "Help"},
+        {form->menuBar()->findChild<QMenu*>(u"files"_s), "Files"},
+        {form->menuBar()->findChild<QMenu*>(u"help"_s), "Help"},
         {notes->verticalScrollBar(), "メモのスクロール"},
         {notes->horizontalScrollBar(), "メモの横スクロール"},
         {about->verticalScrollBar(), "ソフトウェアの情報のスクロール"},
@@ -182,11 +185,11 @@ TEST_F(AccessibilityTest, HeadEditorBoxesAreNamedByTheirLabels)
     };
     for (const auto& [box, label] : rows) {
         SCOPED_TRACE(box);
-        auto* edit = editor->findChild<QLineEdit*>(box);
-        auto* caption = editor->findChild<QLabel*>(label);
+        auto* edit = editor->findChild<QLineEdit*>(QLatin1String(box));
+        auto* caption = editor->findChild<QLabel*>(QLatin1String(label));
         ASSERT_TRUE(edit && caption);
         EXPECT_EQ(caption->buddy(), edit);
-        EXPECT_FALSE(caption->text().contains('&')) << "no access key";
+        EXPECT_FALSE(caption->text().contains(u'&')) << "no access key";
         EXPECT_EQ(nameOf(edit), caption->text());
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(edit);
         // The label is the box's Label relation.
@@ -194,7 +197,7 @@ TEST_F(AccessibilityTest, HeadEditorBoxesAreNamedByTheirLabels)
         ASSERT_EQ(labels.size(), 1);
         EXPECT_EQ(labels.front().first->object(), caption);
     }
-    EXPECT_EQ(nameOf(editor->findChild<QLineEdit*>("Text3")), QStringLiteral("著作者"));
+    EXPECT_EQ(nameOf(editor->findChild<QLineEdit*>(u"Text3"_s)), QStringLiteral("著作者"));
 }
 
 TEST_F(AccessibilityTest, StripButtonsAreNamedChildrenOverTheirZones)
@@ -282,7 +285,7 @@ TEST_F(AccessibilityTest, ViewReadsThePagesTextLineByLine)
     EXPECT_EQ(viewText(), QStringLiteral("Contents\nOne garden"));
 
     press("Image3", "次のページ");
-    EXPECT_EQ(viewText(), QStringLiteral("Spring\n") + QString(47, 'a') + QStringLiteral("\naaa"));
+    EXPECT_EQ(viewText(), QStringLiteral("Spring\n") + QString(47, u'a') + QStringLiteral("\naaa"));
     QAccessibleTextInterface* text = iface->textInterface();
     EXPECT_EQ(text->characterCount(), 6 + 1 + 47 + 1 + 3);
     EXPECT_EQ(text->text(7, 10), QStringLiteral("aaa"));
@@ -293,7 +296,7 @@ TEST_F(AccessibilityTest, ViewReadsThePagesTextLineByLine)
     int end = -1;
     const QString line = text->textAtOffset(20, QAccessible::LineBoundary, &start, &end);
     EXPECT_EQ(start, 7);
-    EXPECT_TRUE(line.startsWith(QString(47, 'a'))) << line.toStdString();
+    EXPECT_TRUE(line.startsWith(QString(47, u'a'))) << line.toStdString();
     EXPECT_FALSE(line.contains(QStringLiteral("Spring")));
     text->setCursorPosition(1000);
     EXPECT_EQ(text->cursorPosition(), text->characterCount());
@@ -301,11 +304,11 @@ TEST_F(AccessibilityTest, ViewReadsThePagesTextLineByLine)
     int paraStart = -1;
     int paraEnd = -1;
     EXPECT_EQ(text->textAtOffset(56, QAccessible::ParagraphBoundary, &paraStart, &paraEnd),
-              QString(47, 'a') + QStringLiteral("\naaa"));
+              QString(47, u'a') + QStringLiteral("\naaa"));
     EXPECT_EQ(text->textAtOffset(2, QAccessible::ParagraphBoundary, &paraStart, &paraEnd),
               QStringLiteral("Spring\n"));
     EXPECT_EQ(text->textAtOffset(30, QAccessible::SentenceBoundary, &paraStart, &paraEnd),
-              QString(47, 'a') + QStringLiteral("\naaa"));
+              QString(47, u'a') + QStringLiteral("\naaa"));
 }
 
 // Every text box of the main window and the dialogs, with whether it takes typing.
@@ -319,14 +322,14 @@ std::vector<Box> everyTextBox(app::Form1& form)
     std::vector<Box> boxes;
     QWidget* area = form.centralWidget();
     for (const char* name : {"Text2", "Text3", "Text4"})
-        boxes.push_back({area->findChild<QLineEdit*>(name), false});
-    boxes.push_back({area->findChild<QPlainTextEdit*>("Text1"), true});
+        boxes.push_back({area->findChild<QLineEdit*>(QLatin1String(name)), false});
+    boxes.push_back({area->findChild<QPlainTextEdit*>(u"Text1"_s), true});
     QWidget* editor = form.form2().form();
-    boxes.push_back({editor->findChild<QLineEdit*>("Text1"), false});
+    boxes.push_back({editor->findChild<QLineEdit*>(u"Text1"_s), false});
     for (const char* name : {"Text2", "Text3", "Text4", "Text5", "Text6"})
-        boxes.push_back({editor->findChild<QLineEdit*>(name), true});
-    boxes.push_back({form.form3().form()->findChild<QPlainTextEdit*>("Text1"), false});
-    boxes.push_back({form.form6().form()->findChild<QLineEdit*>("Text1"), true});
+        boxes.push_back({editor->findChild<QLineEdit*>(QLatin1String(name)), true});
+    boxes.push_back({form.form3().form()->findChild<QPlainTextEdit*>(u"Text1"_s), false});
+    boxes.push_back({form.form6().form()->findChild<QLineEdit*>(u"Text1"_s), true});
     return boxes;
 }
 
@@ -366,8 +369,8 @@ TEST_F(TextBoxAccessibilityTest, EveryBoxAnswersEveryUnitAroundEveryOffset)
         QAccessible::LineBoundary, QAccessible::ParagraphBoundary};
     for (const Box& box : boxes) {
         ASSERT_NE(box.widget, nullptr);
-        SCOPED_TRACE((box.widget->window()->objectName() + "." + box.widget->objectName())
-                         .toStdString());
+        SCOPED_TRACE(
+            (box.widget->window()->objectName() + u"."_s + box.widget->objectName()).toStdString());
         fill(box.widget, text);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box.widget);
         QAccessibleTextInterface* reading = iface->textInterface();
@@ -404,8 +407,8 @@ TEST_F(TextBoxAccessibilityTest, EveryBoxAnswersEveryUnitAroundEveryOffset)
 TEST_F(TextBoxAccessibilityTest, ReadOnlyBoxesRefuseEditsAsTheyRefuseTyping)
 {
     for (const Box& box : boxes) {
-        SCOPED_TRACE((box.widget->window()->objectName() + "." + box.widget->objectName())
-                         .toStdString());
+        SCOPED_TRACE(
+            (box.widget->window()->objectName() + u"."_s + box.widget->objectName()).toStdString());
         fill(box.widget, QStringLiteral("abc"));
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box.widget);
         EXPECT_EQ(iface->state().readOnly, !box.writable);
@@ -423,7 +426,7 @@ TEST_F(TextBoxAccessibilityTest, ReadOnlyBoxesRefuseEditsAsTheyRefuseTyping)
         EXPECT_EQ(valueOf(box.widget), QStringLiteral("Qz!"));
     }
     // A head field's own checks hold for text put in through the interface.
-    QWidget* title = form->form2().form()->findChild<QLineEdit*>("Text2");
+    QWidget* title = form->form2().form()->findChild<QLineEdit*>(u"Text2"_s);
     fill(title, QString());
     QAccessible::queryAccessibleInterface(title)->editableTextInterface()->insertText(
         0, QStringLiteral("a<b>c"));
@@ -435,8 +438,8 @@ TEST_F(TextBoxAccessibilityTest, LinesOfTheNotesAreTheLinesItShows)
     auto* notes = child<QPlainTextEdit>("Text1");
     // Long enough to wrap more than once in the notes area's width, whatever the font, then a
     // second paragraph.
-    const QString first = QString(160, 'w').replace(QRegularExpression(QStringLiteral("(w{4})")),
-                                                  QStringLiteral("\\1 "));
+    const QString first = QString(160, u'w').replace(QRegularExpression(QStringLiteral("(w{4})")),
+                                                     QStringLiteral("\\1 "));
     fill(notes, first + QStringLiteral("\nend"));
     QCoreApplication::processEvents();
     QAccessibleTextInterface* reading = QAccessible::queryAccessibleInterface(notes)->textInterface();

@@ -9,6 +9,8 @@
 #include "app/commandline.h"
 #include "tests/support/process.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::app {
 namespace {
 
@@ -25,24 +27,24 @@ TEST(CommandLine, ReadsOneBookOrOneRequest)
     };
     const Case cases[] = {
         {{}, Outcome::Start, {}},
-        {{"book.fln"}, Outcome::Start, "book.fln"},
-        {{"/abs/book.fln"}, Outcome::Start, "/abs/book.fln"},
-        {{"-"}, Outcome::Start, "-"},
-        {{"--", "-odd.fln"}, Outcome::Start, "-odd.fln"},
-        {{"--", "--help"}, Outcome::Start, "--help"},
-        {{"--help"}, Outcome::Help, {}},
-        {{"-h"}, Outcome::Help, {}},
-        {{"book.fln", "--version"}, Outcome::Version, {}},
-        {{"--version"}, Outcome::Version, {}},
-        {{"a.fln", "b.fln"}, Outcome::UsageError, {}},
-        {{"--", "a.fln", "b.fln"}, Outcome::UsageError, {}},
-        {{"--bogus"}, Outcome::UsageError, {}},
-        {{"-platform", "xcb"}, Outcome::UsageError, {}},
-        {{""}, Outcome::UsageError, {}},
+        {{u"book.fln"_s}, Outcome::Start, u"book.fln"_s},
+        {{u"/abs/book.fln"_s}, Outcome::Start, u"/abs/book.fln"_s},
+        {{u"-"_s}, Outcome::Start, u"-"_s},
+        {{u"--"_s, u"-odd.fln"_s}, Outcome::Start, u"-odd.fln"_s},
+        {{u"--"_s, u"--help"_s}, Outcome::Start, u"--help"_s},
+        {{u"--help"_s}, Outcome::Help, {}},
+        {{u"-h"_s}, Outcome::Help, {}},
+        {{u"book.fln"_s, u"--version"_s}, Outcome::Version, {}},
+        {{u"--version"_s}, Outcome::Version, {}},
+        {{u"a.fln"_s, u"b.fln"_s}, Outcome::UsageError, {}},
+        {{u"--"_s, u"a.fln"_s, u"b.fln"_s}, Outcome::UsageError, {}},
+        {{u"--bogus"_s}, Outcome::UsageError, {}},
+        {{u"-platform"_s, u"xcb"_s}, Outcome::UsageError, {}},
+        {{u""_s}, Outcome::UsageError, {}},
     };
     for (const Case& c : cases) {
         const CommandLine line = parseCommandLine(c.arguments);
-        const std::string shown = c.arguments.join(' ').toStdString();
+        const std::string shown = c.arguments.join(u' ').toStdString();
         EXPECT_EQ(line.outcome, c.outcome) << shown;
         const QString expected =
             c.book.isEmpty() ? QString() : QDir::current().absoluteFilePath(c.book);
@@ -56,19 +58,19 @@ TEST(CommandLine, ReadsOneBookOrOneRequest)
 ProgramRun runWithoutDisplay(const QStringList& arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_QPA_PLATFORM", "xcb");
-    environment.remove("DISPLAY");
-    environment.remove("WAYLAND_DISPLAY");
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
     return redadar::test::runProcess(QStringLiteral(REDADAR_PATH), arguments, environment, 30000);
 }
 
 TEST(CommandLine, AnswersWithoutAWindow)
 {
-    const ProgramRun version = runWithoutDisplay({"--version"});
+    const ProgramRun version = runWithoutDisplay({u"--version"_s});
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
     EXPECT_EQ(version.out, QByteArray("redadar " REDADAR_VERSION "\n"));
 
-    const ProgramRun help = runWithoutDisplay({"--help"});
+    const ProgramRun help = runWithoutDisplay({u"--help"_s});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.startsWith("usage: redadar [BOOK]\n")) << help.out.toStdString();
     EXPECT_TRUE(help.err.isEmpty()) << help.err.toStdString();
@@ -76,14 +78,15 @@ TEST(CommandLine, AnswersWithoutAWindow)
     // Help that cannot be delivered is no success.
     QProcess full;
     full.setStandardOutputFile(QStringLiteral("/dev/full"));
-    full.start(QStringLiteral(REDADAR_PATH), {"--version"});
+    full.start(QStringLiteral(REDADAR_PATH), {u"--version"_s});
     ASSERT_TRUE(full.waitForFinished(30000));
     EXPECT_EQ(full.exitCode(), 1);
     EXPECT_TRUE(full.readAllStandardError().contains("cannot write standard output"));
 
-    for (const QStringList& wrong : {QStringList{"a.fln", "b.fln"}, QStringList{"--bogus"}}) {
+    for (const QStringList& wrong :
+         {QStringList{u"a.fln"_s, u"b.fln"_s}, QStringList{u"--bogus"_s}}) {
         const ProgramRun run = runWithoutDisplay(wrong);
-        EXPECT_EQ(run.exitCode, 2) << wrong.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, 2) << wrong.join(u' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_TRUE(run.err.startsWith("redadar: ")) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("usage: redadar [BOOK]"));
@@ -99,20 +102,20 @@ TEST(CommandLine, SaysInOneLineThatNoDisplayCanBeReached)
         QStringList arguments;
     };
     const Case cases[] = {
-        {nullptr, "xcb", {"book.fln"}},
+        {nullptr, "xcb", {u"book.fln"_s}},
         {nullptr, "xcb", {}},
-        {":987", "xcb", {"book.fln"}},  // a display no server answers
-        {":987", nullptr, {}},           // the toolkit's own choice of platform
+        {":987", "xcb", {u"book.fln"_s}},  // a display no server answers
+        {":987", nullptr, {}},             // the toolkit's own choice of platform
     };
     for (const Case& c : cases) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove("DISPLAY");
-        environment.remove("WAYLAND_DISPLAY");
-        environment.remove("QT_QPA_PLATFORM");
+        environment.remove(u"DISPLAY"_s);
+        environment.remove(u"WAYLAND_DISPLAY"_s);
+        environment.remove(u"QT_QPA_PLATFORM"_s);
         if (c.display)
-            environment.insert("DISPLAY", c.display);
+            environment.insert(u"DISPLAY"_s, QLatin1String(c.display));
         if (c.platform)
-            environment.insert("QT_QPA_PLATFORM", c.platform);
+            environment.insert(u"QT_QPA_PLATFORM"_s, QLatin1String(c.platform));
         const ProgramRun run = redadar::test::runProcess(QStringLiteral(REDADAR_PATH), c.arguments,
                                                          environment, 30000);
         SCOPED_TRACE(c.display ? c.display : "no DISPLAY");

@@ -15,6 +15,8 @@
 #include "app/commondialog.h"
 #include "windowtest.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test {
 namespace {
 
@@ -82,7 +84,7 @@ TEST(CommonDialog, ListsBookNamesInAnyLetterCase)
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return listed().size() >= 4; }, 5000));
     QTest::qWait(100);  // let the folder finish loading
-    EXPECT_EQ(listed(), (QStringList{"BOOK.FLN", "Mixed.Fln", "a.fln", "chapter"}));
+    EXPECT_EQ(listed(), (QStringList{u"BOOK.FLN"_s, u"Mixed.Fln"_s, u"a.fln"_s, u"chapter"_s}));
 }
 
 TEST(CommonDialog, FileNameChangesOnlyWhenANameIsChosen)

@@ -23,6 +23,8 @@
 #include "document/docstore.h"
 #include "xdisplay.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 // The program on a real X display, run once with no window manager and once under
 // openbox: what a window manager reads from its windows, which window is active,
 // and where real key presses go.
@@ -81,8 +83,8 @@ protected:
 
     static void click(QPoint onScreen)
     {
-        ASSERT_TRUE(x11::xdotool({"mousemove", "--sync", QString::number(onScreen.x()),
-                                  QString::number(onScreen.y()), "click", "1"}));
+        ASSERT_TRUE(x11::xdotool({u"mousemove"_s, u"--sync"_s, QString::number(onScreen.x()),
+                                  QString::number(onScreen.y()), u"click"_s, u"1"_s}));
     }
 
     x11::Display x;
@@ -146,7 +148,7 @@ TEST_F(Desktop, TheProgramsWindowsAreCaptionedAndPlacedAsDesigned)
              click(client.topLeft() + helpEntry.center());
              // The last entry of the open menu, chosen by the keyboard.
              ASSERT_TRUE(x11::waitFor([&] { return x.popupShown(); }));
-             x11::xdotool({"key", "--delay", "100", "Up", "Return"});
+             x11::xdotool({u"key"_s, u"--delay"_s, u"100"_s, u"Up"_s, u"Return"_s});
          }},
     };
     std::set<Window> seen{*main};
@@ -183,7 +185,7 @@ TEST_F(Desktop, DialogsOpenActiveOnTheirDesignedControl)
     // program's own request may lose against focus-stealing prevention), else directly.
     auto activateMain = [&] {
         if (managed)
-            x11::xdotool({"windowactivate", QString::number(mainWindow)});
+            x11::xdotool({u"windowactivate"_s, QString::number(mainWindow)});
         else
             form.activateWindow();
         return x11::waitFor([&] {
@@ -214,8 +216,8 @@ TEST_F(Desktop, DialogsOpenActiveOnTheirDesignedControl)
          },
          "Text1",
          "_NET_WM_WINDOW_TYPE_DIALOG",
-         {"key", "Tab", "type", "ab"},
-         [&](QWidget* d) { return qobject_cast<QLineEdit*>(in(d, "Text2"))->text() == "ab"; }},
+         {u"key"_s, u"Tab"_s, u"type"_s, u"ab"_s},
+         [&](QWidget* d) { return qobject_cast<QLineEdit*>(in(d, "Text2"))->text() == u"ab"_s; }},
         {"Origenal Color",
          [&] {
              QTest::mouseClick(form.findChild<app::PictureStrip*>(QStringLiteral("Image2")),
@@ -224,7 +226,7 @@ TEST_F(Desktop, DialogsOpenActiveOnTheirDesignedControl)
          },
          "HScroll1",
          "_NET_WM_WINDOW_TYPE_UTILITY",
-         {"key", "Right"},
+         {u"key"_s, u"Right"_s},
          [&](QWidget* d) { return qobject_cast<QScrollBar*>(in(d, "HScroll1"))->value() == 1; }},
         {"ヴァージョン情報",
          [&] {
@@ -233,7 +235,7 @@ TEST_F(Desktop, DialogsOpenActiveOnTheirDesignedControl)
          },
          "Command1",
          "_NET_WM_WINDOW_TYPE_DIALOG",
-         {"key", "Return"},
+         {u"key"_s, u"Return"_s},
          [&](QWidget* d) { return !d->isVisible(); }},
         {"Index",
          [&] {
@@ -300,10 +302,10 @@ TEST_F(Desktop, RestoringTheMinimisedWindowLaysThePageOut)
     const QString id = QString::number(form.winId());
     waitForFrame(static_cast<Window>(form.winId()));
     QSignalSpy laidOut(&form, &app::Form1::laidOut);
-    ASSERT_TRUE(x11::xdotool({"windowminimize", id}));
+    ASSERT_TRUE(x11::xdotool({u"windowminimize"_s, id}));
     ASSERT_TRUE(x11::waitFor([&] { return form.isMinimized(); }));
     EXPECT_EQ(laidOut.count(), 0);
-    ASSERT_TRUE(x11::xdotool({"windowactivate", id}));
+    ASSERT_TRUE(x11::xdotool({u"windowactivate"_s, id}));
     EXPECT_TRUE(x11::waitFor([&] { return !form.isMinimized() && laidOut.count() == 1; }));
 }
 

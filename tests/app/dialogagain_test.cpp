@@ -23,6 +23,8 @@
 #include "app/nosettings.h"
 #include "windowtest.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test {
 namespace {
 
@@ -61,26 +63,26 @@ QStringList looks(QFileDialog& dialog)
     add("title", dialog.windowTitle());
     add("directory", dialog.directory().absolutePath());
     add("name", part<QLineEdit>(dialog, "fileNameEdit")->text());
-    add("selected", dialog.selectedFiles().join(','));
-    add("history", dialog.history().join(','));
+    add("selected", dialog.selectedFiles().join(u','));
+    add("history", dialog.history().join(u','));
     add("view", number(dialog.viewMode()));
     add("filter", number(dialog.filter().toInt()));
     add("back", number(part<QToolButton>(dialog, "backButton")->isEnabled()));
     add("forward", number(part<QToolButton>(dialog, "forwardButton")->isEnabled()));
-    add("size", number(dialog.width()) + 'x' + number(dialog.height()));
-    add("place", number(dialog.x()) + ',' + number(dialog.y()));
+    add("size", number(dialog.width()) + u'x' + number(dialog.height()));
+    add("place", number(dialog.x()) + u',' + number(dialog.y()));
     QStringList splits;
     for (int size : part<QSplitter>(dialog, "splitter")->sizes())
         splits << number(size);
-    add("splitter", splits.join(','));
+    add("splitter", splits.join(u','));
     const QHeaderView* header = details(dialog)->header();
     add("sorted",
-        number(header->sortIndicatorSection()) + ' ' + number(header->sortIndicatorOrder()));
+        number(header->sortIndicatorSection()) + u' ' + number(header->sortIndicatorOrder()));
     QStringList columns;
     for (int i = 0; i < header->count(); ++i)
         columns << (header->isSectionHidden(i) ? QStringLiteral("-")
                                                : number(header->sectionSize(i)));
-    add("columns", columns.join(','));
+    add("columns", columns.join(u','));
     add("scrolled", number(details(dialog)->verticalScrollBar()->value()));
     const QAbstractItemView* list = part<QAbstractItemView>(dialog, "listView");
     add("chosen in list", number(list->selectionModel()->selectedRows().size()));
@@ -112,7 +114,7 @@ TEST(FileDialogAgain, LooksAsANewOneWhateverAPersonChangedInIt)
     };
     const Change changes[] = {
         {"types a name",
-         [](QFileDialog& d) { part<QLineEdit>(d, "fileNameEdit")->setText("draft"); }, true},
+         [](QFileDialog& d) { part<QLineEdit>(d, "fileNameEdit")->setText(u"draft"_s); }, true},
         {"shows hidden files",
          [](QFileDialog& d) { part<QAction>(d, "qt_show_hidden_action")->trigger(); }, true},
         {"switches to the list",

@@ -12,6 +12,8 @@
 #include "dialogs/form2.h"
 #include "windowtest.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test {
 namespace {
 
@@ -63,7 +65,7 @@ TEST_F(AuthoringTest, NewBookHeadSaveAndOpenAgain)
     EXPECT_FALSE(form->form2().isLoaded());
 
     // Overwrite-save of a book without a file asks for a name, once.
-    const QString path = tempPath("new.fln");
+    const QString path = tempPath(u"new.fln"_s);
     answer({path});
     action("saveover")->trigger();
     ASSERT_EQ(asked.size(), 1u);
@@ -153,7 +155,7 @@ TEST_F(AuthoringTest, RefusedCharactersNeverReachTheFile)
     type("Text2", QStringLiteral("a<b>c€"));
     EXPECT_EQ(box("Text2")->text(), QStringLiteral("abc"));
     click("Command1");
-    const QString path = tempPath("refused.fln");
+    const QString path = tempPath(u"refused.fln"_s);
     answer({path});
     action("save")->trigger();
     EXPECT_TRUE(readBytes(path).contains("<title=\"abc\">\r\n"));

@@ -11,6 +11,8 @@
 #include "dialogs/dialoglifecycle.h"
 #include "windowtest.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test {
 namespace {
 
@@ -105,7 +107,7 @@ TEST_F(CommandTest, AfterNewTheOldPageStillScrollsIntoView)
     QByteArray bytes;
     for (const char* line : lines)
         bytes += QByteArray(line) + "\r\n";
-    const QString path = tempPath("tall.fln");
+    const QString path = tempPath(u"tall.fln"_s);
     writeBytes(path, bytes);
     openBook(path);
     QWidget* view = child<QWidget>("Picture1");

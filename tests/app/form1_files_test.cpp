@@ -16,6 +16,8 @@
 #include "document/docstore.h"
 #include "windowtest.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test {
 namespace {
 
@@ -248,7 +250,7 @@ TEST_F(FilesTest, FailedSaveLeavesTheOldFileAndSaysWhy)
     EXPECT_TRUE(fieldText("Text3").startsWith(QStringLiteral("保存できませんでした: ")));
     EXPECT_EQ(store.doctext, before.doctext);
     EXPECT_EQ(store.doclen, before.doclen);
-    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files) == QStringList{"book.fln"});
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::Files) == QStringList{u"book.fln"_s});
 }
 
 TEST_F(FilesTest, AWriteThatFailsShowsTheSystemsReasonAndKeepsTheBook)
@@ -271,7 +273,7 @@ TEST_F(FilesTest, AWriteThatFailsShowsTheSystemsReasonAndKeepsTheBook)
                   + QString::fromLocal8Bit(std::strerror(ENOSPC)));
     EXPECT_FALSE(fieldText("Text3").contains(QStringLiteral("Unknown error")));
     EXPECT_EQ(readBytes(path), bytes);
-    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"book.fln"});
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"book.fln"_s});
     EXPECT_EQ(form->windowPointer(), app::Form1::Pointer::Arrow);
 }
 

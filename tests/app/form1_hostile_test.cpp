@@ -19,6 +19,8 @@
 #include "tests/support/addresslimit.h"
 #include "windowtest.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test {
 namespace {
 
@@ -43,7 +45,7 @@ QByteArray book(std::initializer_list<QByteArray> indexSegments)
 TEST_F(HostileTest, AnEstimateBeyond32BitsStaysScrollable)
 {
     // Two pictures whose heights add up past 2^31 pixels.
-    const QString path = tempPath("tall.fln");
+    const QString path = tempPath(u"tall.fln"_s);
     writeBytes(path,
                book({"<img src=\"none.bmp\" height=\"2000000000\" width=\"10\">",
                      "<img src=\"none.bmp\" height=\"2000000000\" width=\"10\">"}));
@@ -73,8 +75,8 @@ TEST_F(HostileTest, APictureOfAbsurdSizeIsRefusedNotAllocated)
     put32(22, 100000);
     bmp[26] = 1;
     bmp[28] = 24;
-    writeBytes(tempPath("huge.bmp"), bmp);
-    const QString path = tempPath("huge.fln");
+    writeBytes(tempPath(u"huge.bmp"_s), bmp);
+    const QString path = tempPath(u"huge.fln"_s);
     writeBytes(path,
                book({"<p align=\"l\">", "<img src=\"huge.bmp\" height=\"5000\" width=\"5000\">"}));
     QElapsedTimer timer;
@@ -87,9 +89,9 @@ TEST_F(HostileTest, APictureOfAbsurdSizeIsRefusedNotAllocated)
 
 TEST_F(HostileTest, APictureThatIsAFolderOrAPipeDrawsNothing)
 {
-    QDir(temp.path()).mkdir("folder.bmp");
-    ASSERT_EQ(mkfifo(tempPath("pipe.bmp").toLocal8Bit().constData(), 0600), 0);
-    const QString path = tempPath("odd.fln");
+    QDir(temp.path()).mkdir(u"folder.bmp"_s);
+    ASSERT_EQ(mkfifo(tempPath(u"pipe.bmp"_s).toLocal8Bit().constData(), 0600), 0);
+    const QString path = tempPath(u"odd.fln"_s);
     writeBytes(path,
                book({"<img src=\"folder.bmp\" height=\"50\" width=\"50\">",
                      "<img src=\"pipe.bmp\" height=\"50\" width=\"50\">"}));
@@ -102,7 +104,7 @@ TEST_F(HostileTest, AUtf8BookWithAByteOrderMarkIsRefusedWithAReason)
 {
     openBook(fixturePath("example.fln"));
     const std::u16string before = store.doctext;
-    const QString path = tempPath("utf8.fln");
+    const QString path = tempPath(u"utf8.fln"_s);
     writeBytes(
         path, "\xEF\xBB\xBF" + book({"<font color=\"#000000\" size=\"12\">", "日本語", "</font>"}));
     openBook(path);
@@ -125,7 +127,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!cut && event->type() == QEvent::Paint && watched->objectName() == "Label1") {
+        if (!cut && event->type() == QEvent::Paint && watched->objectName() == u"Label1"_s) {
             auto* label = qobject_cast<QLabel*>(watched);
             // Any share past the start, 100 % included: the reader looks at the file
             // again only after it has shown the end.
@@ -157,7 +159,7 @@ TEST_F(HostileTest, ABookCutShortWhileItOpensIsRefusedAndTheBookInMemoryKept)
     while (bytes.size() < 6'000'000)
         bytes += "<font color=\"#000000\" size=\"12\">\r\n" + run + "\r\n</font>\r\n";
     bytes += "</index>\r\n";
-    const QString path = tempPath("large.fln");
+    const QString path = tempPath(u"large.fln"_s);
     writeBytes(path, bytes);
 
     TruncateOnProgress cutter(path, bytes.size());
@@ -183,7 +185,7 @@ TEST_F(HostileTest, AShortageOfMemoryWhileABookOpensKeepsTheBookInMemoryAndSaysS
     while (bytes.size() < 6'000'000)
         bytes += "<font color=\"#000000\" size=\"12\">\r\n" + run + "\r\n</font>\r\n";
     bytes += "</index>\r\n";
-    const QString large = tempPath("large.fln");
+    const QString large = tempPath(u"large.fln"_s);
     writeBytes(large, bytes);
 
     int refused = 0;

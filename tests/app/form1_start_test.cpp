@@ -12,6 +12,8 @@
 #include "app/pictureview.h"
 #include "windowtest.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test {
 namespace {
 
@@ -139,7 +141,9 @@ TEST_F(StartTest, FocusStartsInText1AndFollowsTheTabOrder)
         visited << focused->objectName();
         QTest::keyClick(focused, Qt::Key_Tab);
     }
-    EXPECT_EQ(visited, (QStringList{"Text1", "Picture1", "VScroll1", "Text2", "Text3", "Text4"}));
+    EXPECT_EQ(visited,
+              (QStringList{u"Text1"_s, u"Picture1"_s, u"VScroll1"_s, u"Text2"_s, u"Text3"_s,
+                           u"Text4"_s}));
 }
 
 TEST_F(StartTest, MenuBarAsDesigned)
@@ -150,10 +154,13 @@ TEST_F(StartTest, MenuBarAsDesigned)
             list << a->objectName();
         return list;
     };
-    EXPECT_EQ(names(form->menuBar()->actions()), (QStringList{"files", "head", "index", "help"}));
+    EXPECT_EQ(names(form->menuBar()->actions()),
+              (QStringList{u"files"_s, u"head"_s, u"index"_s, u"help"_s}));
     EXPECT_EQ(names(child<QMenu>("files")->actions()),
-              (QStringList{"open", "shinki", "no", "save", "saveover", "no1", "end"}));
-    EXPECT_EQ(names(child<QMenu>("help")->actions()), (QStringList{"helpusr", "no2", "version"}));
+              (QStringList{u"open"_s, u"shinki"_s, u"no"_s, u"save"_s, u"saveover"_s, u"no1"_s,
+                           u"end"_s}));
+    EXPECT_EQ(names(child<QMenu>("help")->actions()),
+              (QStringList{u"helpusr"_s, u"no2"_s, u"version"_s}));
 
     struct Entry {
         const char* name;

@@ -21,6 +21,8 @@
 #include "document/docstore.h"
 #include "xdisplay.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 // The middle click, X's paste gesture, sent for real into every text box of the main
 // window, the dialogs and the file dialog: with no selection on the display it puts
 // nothing in; with a selection that another client owns, the boxes that take input
@@ -117,8 +119,8 @@ protected:
             [box] { return QApplication::activeWindow() == box->window(); }, 5000));
         const int before = watch.releases;
         const QPoint at = box->mapToGlobal(box->rect().center());
-        EXPECT_TRUE(x11::xdotool({"mousemove", "--sync", QString::number(at.x()),
-                                  QString::number(at.y()), "click", "2"}));
+        EXPECT_TRUE(x11::xdotool({u"mousemove"_s, u"--sync"_s, QString::number(at.x()),
+                                  QString::number(at.y()), u"click"_s, u"2"_s}));
         // The release is handled, paste and all, in the same turn the filter sees it.
         EXPECT_TRUE(QTest::qWaitFor([&] { return watch.releases > before; }, 10000));
         return textOf(box);

@@ -15,6 +15,8 @@
 #include "document/docstore.h"
 #include "windowtest.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test {
 namespace {
 
@@ -57,7 +59,7 @@ TEST(NoSettings, ShowingTheDialogsAndSavingWritesOnlyTheBook)
         int shown = 0;
         form.commonDialog().setAnswerer([&](QFileDialog& dialog) -> std::optional<QString> {
             ++shown;
-            EXPECT_FALSE(dialog.history().join(' ').contains(QStringLiteral("elsewhere")));
+            EXPECT_FALSE(dialog.history().join(u' ').contains(QStringLiteral("elsewhere")));
             dialog.show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             QTest::qWait(50);  // let the dialog list its folder, as it does for a person
@@ -84,7 +86,7 @@ TEST(NoSettings, ShowingTheDialogsAndSavingWritesOnlyTheBook)
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(filesUnder(home.path()),
-              (QStringList{".config", ".config/QtProject.conf", "book.fln"}));
+              (QStringList{u".config"_s, u".config/QtProject.conf"_s, u"book.fln"_s}));
     EXPECT_EQ(readBytes(theirs), theirBytes);
     EXPECT_TRUE(QFileInfo(book).isFile());
 }

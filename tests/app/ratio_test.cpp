@@ -23,6 +23,8 @@
 #include "view/layout.h"
 #include "windowtest.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test {
 namespace {
 
@@ -171,7 +173,7 @@ TEST_F(ScreenChange, APagePaintedBeforeTheFirstShowingIsPaintedAgainForItsScreen
     app::Form1 late(other);
     late.commonDialog().setAnswerer(
         [](QFileDialog&) { return std::optional<QString>(samplePath("sample.fln")); });
-    auto* lateView = late.findChild<app::PictureView*>("Picture1");
+    auto* lateView = late.findChild<app::PictureView*>(u"Picture1"_s);
     late.flnopen();
     ASSERT_EQ(other.pageno, 0);
     ASSERT_EQ(lateView->band().devicePixelRatio(), 1.0);

@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 long differing(const QImage& a, const QImage& b)
@@ -43,7 +45,7 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args[0] == "diff") {
+    if (args.size() == 3 && args[0] == u"diff"_s) {
         const QImage a = QImage(args[1]).convertToFormat(QImage::Format_RGB32);
         const QImage b = QImage(args[2]).convertToFormat(QImage::Format_RGB32);
         if (a.isNull() || b.isNull())

@@ -29,6 +29,8 @@
 #include "tests/support/testfiles.h"
 #include "xdisplay.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 // The program's windows under the window manager named in REDADAR_WM (none when it is
 // not set): what they paint while a book is read, which window is active after a
 // dialog, where the file dialogs open, and what the window manager is told.
@@ -59,7 +61,7 @@ protected:
     bool activateMain()
     {
         if (!wm.isEmpty())
-            x11::xdotool({"windowactivate", QString::number(mainWindow)});
+            x11::xdotool({u"windowactivate"_s, QString::number(mainWindow)});
         else
             form.activateWindow();
         return mainIsActive();
@@ -121,15 +123,15 @@ protected:
 
     static void typePath(const QString& path)
     {
-        x11::xdotool({"type", "--delay", "20", path});
-        x11::xdotool({"key", "Return"});
+        x11::xdotool({u"type"_s, u"--delay"_s, u"20"_s, path});
+        x11::xdotool({u"key"_s, u"Return"_s});
     }
 
     static void click(QWidget* widget, QPoint at)
     {
         const QPoint onScreen = widget->mapToGlobal(at);
-        x11::xdotool({"mousemove", "--sync", QString::number(onScreen.x()),
-                      QString::number(onScreen.y()), "click", "1"});
+        x11::xdotool({u"mousemove"_s, u"--sync"_s, QString::number(onScreen.x()),
+                      QString::number(onScreen.y()), u"click"_s, u"1"_s});
     }
 
     template <class T>
@@ -278,8 +280,8 @@ TEST_F(WindowManager, FocusComesBackAfterTheReplaceQuestion)
         EXPECT_GT(QFileInfo(path).size(), 0);
         EXPECT_TRUE(mainIsActive()) << x.activeWindow() << " " << mainWindow;
         const QString before = text->toPlainText();
-        x11::xdotool({"type", "k"});
-        EXPECT_TRUE(x11::waitFor([&] { return text->toPlainText() == before + "k"; }, 3000));
+        x11::xdotool({u"type"_s, u"k"_s});
+        EXPECT_TRUE(x11::waitFor([&] { return text->toPlainText() == before + u"k"_s; }, 3000));
         QFile::resize(path, 0);
     }
 }

@@ -18,6 +18,8 @@
 #include "view/openedfolder.h"
 #include "view/picturefile.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 using namespace redadar::view;
 
@@ -92,15 +94,15 @@ TEST_P(Beneath, PicturesInsideOpenAndNoOtherPathLeavesTheFolder)
 TEST_P(Beneath, ASubfolderSwappedForALinkOutsideNeverGivesTheOutsidePicture)
 {
     QTemporaryDir root;
-    QDir(root.path()).mkpath("book/sub");
-    QDir(root.path()).mkpath("elsewhere");
+    QDir(root.path()).mkpath(u"book/sub"_s);
+    QDir(root.path()).mkpath(u"elsewhere"_s);
     const QImage inside = patternPicture(16, 8, 1);
     const QImage outside = patternPicture(16, 8, 2);
-    ASSERT_TRUE(inside.save(root.filePath("book/sub/pic.bmp"), "BMP"));
-    ASSERT_TRUE(outside.save(root.filePath("elsewhere/pic.bmp"), "BMP"));
-    ASSERT_TRUE(QFile::link(root.filePath("elsewhere"), root.filePath("book/link")));
-    const QByteArray sub = QFile::encodeName(root.filePath("book/sub"));
-    const QByteArray link = QFile::encodeName(root.filePath("book/link"));
+    ASSERT_TRUE(inside.save(root.filePath(u"book/sub/pic.bmp"_s), "BMP"));
+    ASSERT_TRUE(outside.save(root.filePath(u"elsewhere/pic.bmp"_s), "BMP"));
+    ASSERT_TRUE(QFile::link(root.filePath(u"elsewhere"_s), root.filePath(u"book/link"_s)));
+    const QByteArray sub = QFile::encodeName(root.filePath(u"book/sub"_s));
+    const QByteArray link = QFile::encodeName(root.filePath(u"book/link"_s));
 
     std::atomic<bool> stop{false};
     std::atomic<int> swaps{0};
@@ -119,7 +121,7 @@ TEST_P(Beneath, ASubfolderSwappedForALinkOutsideNeverGivesTheOutsidePicture)
         std::this_thread::yield();
     for (int i = 0; i < 20000 && (i < 600 || swaps.load() < 100 || readInside == 0); ++i) {
         // As a drawing, a check or an export does: one finder, then the open.
-        PictureFinder finder(QFile::decodeName(root.filePath("book/").toLocal8Bit()));
+        PictureFinder finder(QFile::decodeName(root.filePath(u"book/"_s).toLocal8Bit()));
         const QImage got = loadPicture(finder.locate(u"sub\\pic.bmp"));
         if (got.isNull())
             continue;

@@ -12,6 +12,8 @@
 #include "pictures.h"
 #include "view/canvas.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 using namespace redadar::view;
 
@@ -75,13 +77,13 @@ TEST(ResolvePicture, FindsNamesInsideTheFolderOnly)
     PictureFolder folder;
     const QString outsideName = folder.outside();
     const NameCase cases[] = {
-        {u"garden.bmp", "garden.bmp"},
-        {u"GARDEN.BMP", "garden.bmp"},
-        {u"mixed.bmp", "Mixed.BMP"},
-        {u"sub\\Leaf.bmp", "sub/Leaf.bmp"},
-        {u"SUB\\LEAF.BMP", "sub/Leaf.bmp"},
-        {u".\\sub//leaf.bmp", "sub/Leaf.bmp"},
-        {u"sub/../garden.bmp", "garden.bmp"},
+        {u"garden.bmp", u"garden.bmp"_s},
+        {u"GARDEN.BMP", u"garden.bmp"_s},
+        {u"mixed.bmp", u"Mixed.BMP"_s},
+        {u"sub\\Leaf.bmp", u"sub/Leaf.bmp"_s},
+        {u"SUB\\LEAF.BMP", u"sub/Leaf.bmp"_s},
+        {u".\\sub//leaf.bmp", u"sub/Leaf.bmp"_s},
+        {u"sub/../garden.bmp", u"garden.bmp"_s},
         {u"../outside.bmp", std::nullopt},
         {u"..\\outside.bmp", std::nullopt},
         {u"sub\\..\\..\\outside.bmp", std::nullopt},
@@ -91,11 +93,11 @@ TEST(ResolvePicture, FindsNamesInsideTheFolderOnly)
         {u"c:garden.bmp", std::nullopt},
         {u"\\\\server\\garden.bmp", std::nullopt},
         {u"missing.bmp", std::nullopt},
-        {u"inlink.bmp", "garden.bmp"},
-        {u"INLINK.BMP", "garden.bmp"},
+        {u"inlink.bmp", u"garden.bmp"_s},
+        {u"INLINK.BMP", u"garden.bmp"_s},
         {u"outlink.bmp", std::nullopt},
         {u"outdir\\outside.bmp", std::nullopt},
-        {u"outdir\\book\\garden.bmp", "garden.bmp"},
+        {u"outdir\\book\\garden.bmp", u"garden.bmp"_s},
         {u"sub", std::nullopt},
         {u"dir.bmp", std::nullopt},
         {u"pipe.bmp", std::nullopt},
@@ -112,7 +114,7 @@ TEST(ResolvePicture, FindsNamesInsideTheFolderOnly)
                 << shown.toStdString();
         } else {
             EXPECT_FALSE(got.has_value())
-                << shown.toStdString() << " -> " << got.value_or("").toStdString();
+                << shown.toStdString() << " -> " << got.value_or(QString()).toStdString();
         }
     }
 }
@@ -139,7 +141,7 @@ TEST(PictureFinder, TellsANameThatEndsOutsideTheFolderFromAMissingOne)
         {u"outdir\\missing.bmp", Status::Missing},
     };
     PictureFinder finder(folder.docdir());
-    const QString real = QFileInfo(folder.docdir()).canonicalFilePath() + '/';
+    const QString real = QFileInfo(folder.docdir()).canonicalFilePath() + u'/';
     for (const auto& c : cases) {
         const PictureLocation at = finder.locate(c.name);
         const std::string shown = QString::fromStdU16String(c.name).toStdString();
@@ -171,8 +173,8 @@ TEST(LoadPicture, ReadsAPictureAndRefusesWhatIsNoRegularFile)
     const auto opened =
         std::make_shared<const OpenedFolder>(QFile::encodeName(folder.docdir()).toStdString());
     for (const char* name : {"pipe.bmp", "zero.bmp", "dir.bmp", "missing.bmp", "outlink.bmp"}) {
-        const PictureLocation at{PictureLocation::Status::Found, folder.docdir() + name, opened,
-                                 name};
+        const PictureLocation at{PictureLocation::Status::Found,
+                                 folder.docdir() + QLatin1String(name), opened, name};
         QImage got;
         EXPECT_TRUE(finishesSoon([&] { got = loadPicture(at); }, [&] { folder.unblockFifo(); }))
             << name;
@@ -183,10 +185,10 @@ TEST(LoadPicture, ReadsAPictureAndRefusesWhatIsNoRegularFile)
 TEST(LoadPicture, RefusesAbsurdDimensionsButReadsTheSameKindSmall)
 {
     PictureFolder folder;
-    writeFile(folder.docdir() + "small.bmp", runLengthBmp(300, 200));
+    writeFile(folder.docdir() + u"small.bmp"_s, runLengthBmp(300, 200));
     // 9000 x 9000 at one byte a pixel is 81 MB: over the 64 MB limit, yet decodable.
-    writeFile(folder.docdir() + "huge.bmp", runLengthBmp(9000, 9000));
-    ASSERT_LT(QFile(folder.docdir() + "huge.bmp").size(), 1 << 20);
+    writeFile(folder.docdir() + u"huge.bmp"_s, runLengthBmp(9000, 9000));
+    ASSERT_LT(QFile(folder.docdir() + u"huge.bmp"_s).size(), 1 << 20);
 
     PictureFinder finder(folder.docdir());
     const QImage read = loadPicture(finder.locate(u"small.bmp"));

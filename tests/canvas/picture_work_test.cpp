@@ -10,6 +10,8 @@
 #include "pictures.h"
 #include "view/canvas.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 using namespace redadar::view;
 
@@ -44,13 +46,13 @@ protected:
 
     void SetUp() override
     {
-        docdir = root.filePath("book") + '/';
-        QDir(root.path()).mkpath("book/sub");
+        docdir = root.filePath(u"book"_s) + u'/';
+        QDir(root.path()).mkpath(u"book/sub"_s);
         for (int i = 0; i < 10000; ++i)
             writeFile(docdir + QStringLiteral("file%1.txt").arg(i), {});
         for (int i = 0; i < 100; ++i)
             writeFile(docdir + QStringLiteral("sub/file%1.txt").arg(i), {});
-        patternPicture(8, 8, 1).save(docdir + "Here.bmp", "BMP");
+        patternPicture(8, 8, 1).save(docdir + u"Here.bmp"_s, "BMP");
     }
 
     // An image operation for each name, one below the other.
@@ -139,7 +141,7 @@ TEST(PageCanvasPictures, ThreeHundredPictureBombsDecodeNoMoreThanTheBudget)
         ops.push_back(imageOp(column * 10, row * 10, 10, 10, name.toStdU16String()));
     }
     PageCanvas canvas;
-    canvas.setDrawing(drawingOf(ops, 255), dir.path() + '/');
+    canvas.setDrawing(drawingOf(ops, 255), dir.path() + u'/');
 
     const qint64 one = qint64(4000) * 4000 * 4;
     EXPECT_EQ(canvas.pictureWork().decodedBytes, kDrawingBudget / one * one);

@@ -14,22 +14,24 @@
 #include <memory>
 #include <thread>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test {
 
 PictureFolder::PictureFolder()
 {
     QDir root(root_.path());
-    root.mkpath("book/sub");
-    root.mkpath("book/dir.bmp");
-    patternPicture(40, 30, 1).save(root.filePath("book/garden.bmp"), "BMP");
-    patternPicture(40, 30, 1).save(root.filePath("book/Mixed.BMP"), "BMP");
-    patternPicture(20, 10, 2).save(root.filePath("book/sub/Leaf.bmp"), "BMP");
+    root.mkpath(u"book/sub"_s);
+    root.mkpath(u"book/dir.bmp"_s);
+    patternPicture(40, 30, 1).save(root.filePath(u"book/garden.bmp"_s), "BMP");
+    patternPicture(40, 30, 1).save(root.filePath(u"book/Mixed.BMP"_s), "BMP");
+    patternPicture(20, 10, 2).save(root.filePath(u"book/sub/Leaf.bmp"_s), "BMP");
     patternPicture(40, 30, 3).save(outside(), "BMP");
     ::mkfifo(QFile::encodeName(fifo()).constData(), 0600);
-    QFile::link("/dev/zero", root.filePath("book/zero.bmp"));
-    QFile::link(root.filePath("book/garden.bmp"), root.filePath("book/inlink.bmp"));
-    QFile::link(outside(), root.filePath("book/outlink.bmp"));
-    QFile::link(root.path(), root.filePath("book/outdir"));
+    QFile::link(u"/dev/zero"_s, root.filePath(u"book/zero.bmp"_s));
+    QFile::link(root.filePath(u"book/garden.bmp"_s), root.filePath(u"book/inlink.bmp"_s));
+    QFile::link(outside(), root.filePath(u"book/outlink.bmp"_s));
+    QFile::link(root.path(), root.filePath(u"book/outdir"_s));
 }
 
 void PictureFolder::unblockFifo() const

@@ -23,9 +23,9 @@ namespace redadar::test {
 class PictureFolder {
 public:
     PictureFolder();
-    QString docdir() const { return root_.filePath("book") + '/'; }
-    QString outside() const { return root_.filePath("outside.bmp"); }
-    QString fifo() const { return docdir() + "pipe.bmp"; }
+    QString docdir() const { return root_.filePath(QStringLiteral("book")) + u'/'; }
+    QString outside() const { return root_.filePath(QStringLiteral("outside.bmp")); }
+    QString fifo() const { return docdir() + QStringLiteral("pipe.bmp"); }
     // Frees a reader blocked on the FIFO, should one ever block.
     void unblockFifo() const;
 

@@ -17,6 +17,8 @@
 #include "document/docstore.h"
 #include "tests/support/widgets.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar;
 using namespace redadar::dialogs;
 using namespace redadar::test;
@@ -61,9 +63,9 @@ const EnterCase kCases[] = {
 
 Dialog* showDialog(Shown& shown, const QString& which)
 {
-    if (which == "about")
+    if (which == u"about"_s)
         return shown.about.show();
-    if (which == "head")
+    if (which == u"head"_s)
         return shown.head.show();
     return shown.mixer.show();
 }

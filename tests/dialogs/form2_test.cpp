@@ -12,6 +12,8 @@
 #include "document/qtext.h"
 #include "tests/support/widgets.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar;
 using namespace redadar::dialogs;
 using namespace redadar::test;
@@ -118,8 +120,9 @@ TEST_F(HeadEditor, LoadShowsTheHeadFieldsWithFocusInTheVersionBox)
 
     activate(form);
     EXPECT_EQ(QApplication::focusWidget(), box(form, 1));
-    const std::vector<QString> order{"Text1", "Text2",    "Text3",    "Text4", "Text5",
-                                     "Text6", "Command1", "Command2", "Text1"};
+    const std::vector<QString> order{u"Text1"_s,    u"Text2"_s,    u"Text3"_s,
+                                     u"Text4"_s,    u"Text5"_s,    u"Text6"_s,
+                                     u"Command1"_s, u"Command2"_s, u"Text1"_s};
     EXPECT_EQ(tabChain(8), order);
 }
 
@@ -128,8 +131,8 @@ TEST_F(HeadEditor, OkStoresTheBoxesThroughSetheadAndUnloads)
     readDocument();
     Form2* form = slot.show();
     QPointer<Form2> old = form;
-    retype(box(form, 2), "ABC");
-    retype(box(form, 4), "x\"y");  // not a number, with a quote: passed on unchanged
+    retype(box(form, 2), u"ABC"_s);
+    retype(box(form, 4), u"x\"y"_s);  // not a number, with a quote: passed on unchanged
     box(form, 6)->clear();
     click(form, "Command1");
 
@@ -177,7 +180,7 @@ TEST_F(HeadEditor, VersionBoxCannotBeEdited)
     EXPECT_TRUE(version->isReadOnly());
     EXPECT_NE(version->focusPolicy() & Qt::TabFocus, 0);
     version->setFocus();
-    QTest::keyClicks(version, "9");
+    QTest::keyClicks(version, u"9"_s);
     QTest::keyClick(version, Qt::Key_Backspace);
     EXPECT_EQ(text(form, 1), u"FLML 0.5");
 
@@ -190,7 +193,7 @@ TEST_F(HeadEditor, CancelHidesAndKeepsTheEditsForTheNextShowing)
 {
     readDocument();
     Form2* form = slot.show();
-    retype(box(form, 2), "edited");
+    retype(box(form, 2), u"edited"_s);
     click(form, "Command2");  // Cancel
 
     EXPECT_TRUE(slot.isLoaded());
@@ -215,7 +218,7 @@ TEST_F(HeadEditor, CloseBoxDiscardsTheEdits)
     readDocument();
     Form2* form = slot.show();
     const std::u16string before = store.doctext;
-    retype(box(form, 2), "edited");
+    retype(box(form, 2), u"edited"_s);
     EXPECT_TRUE(form->close());
 
     EXPECT_EQ(store.doctext, before);
@@ -227,7 +230,7 @@ TEST_F(HeadEditor, CloseBoxDiscardsTheEdits)
 TEST_F(HeadEditor, OkAppliesToTheDocumentInMemoryAtTheClick)
 {
     Form2* form = slot.show();
-    retype(box(form, 2), "mine");
+    retype(box(form, 2), u"mine"_s);
     // Another document comes in while the dialog is open.
     readDocument();
     store.doctext = u"old headerXYZ";
@@ -243,21 +246,21 @@ TEST_F(HeadEditor, TypingRefusesAngleBracketsAndWhatShiftJisCannotHold)
     Form2* form = slot.show();
     QLineEdit* title = box(form, 2);
     title->setFocus();
-    QTest::keyClicks(title, "a<b>c");
-    EXPECT_EQ(title->text(), "abc");
+    QTest::keyClicks(title, u"a<b>c"_s);
+    EXPECT_EQ(title->text(), u"abc"_s);
     typeText(title, QStringLiteral("漢€字"));  // the euro sign is not in code page 932
     EXPECT_EQ(title->text(), QStringLiteral("abc漢字"));
     QTest::keyClick(title, Qt::Key_Home);
     QTest::keyClick(title, Qt::Key_Right);
     typeText(title, QString(QChar(0xDC80)));  // an escape of an undecodable byte
-    QTest::keyClicks(title, "<");
-    QTest::keyClicks(title, "-");
+    QTest::keyClicks(title, u"<"_s);
+    QTest::keyClicks(title, u"-"_s);
     EXPECT_EQ(title->text(), QStringLiteral("a-bc漢字"));
     EXPECT_EQ(title->cursorPosition(), 2);
 
     // A refused key typed over a selection leaves the selection's text in place.
     title->selectAll();
-    QTest::keyClicks(title, ">");
+    QTest::keyClicks(title, u">"_s);
     EXPECT_EQ(title->text(), QStringLiteral("a-bc漢字"));
 }
 
@@ -266,14 +269,14 @@ TEST_F(HeadEditor, PasteDropsTheCharactersThatCannotBeSaved)
     Form2* form = slot.show();
     QLineEdit* author = box(form, 3);
     author->setFocus();
-    QTest::keyClicks(author, "[]");
+    QTest::keyClicks(author, u"[]"_s);
     QTest::keyClick(author, Qt::Key_Left);
     paste(author, QStringLiteral("x<y\r\nz€w") + QChar(0xDCFF) + QChar(0xD83D) + QChar(0xDE00));
-    EXPECT_EQ(author->text(), "[xyzw]");
+    EXPECT_EQ(author->text(), u"[xyzw]"_s);
     EXPECT_EQ(author->cursorPosition(), 5);  // right after the pasted text
 
-    paste(author, "<>");  // nothing of it fits: no change at all
-    EXPECT_EQ(author->text(), "[xyzw]");
+    paste(author, u"<>"_s);  // nothing of it fits: no change at all
+    EXPECT_EQ(author->text(), u"[xyzw]"_s);
 }
 
 TEST_F(HeadEditor, EscapesFromAReadFileSurviveEditingAndOk)
@@ -288,7 +291,7 @@ TEST_F(HeadEditor, EscapesFromAReadFileSurviveEditingAndOk)
     EXPECT_EQ(text(form, 3), u"<odd>");
     title->setFocus();
     QTest::keyClick(title, Qt::Key_End);
-    QTest::keyClicks(title, "C");
+    QTest::keyClicks(title, u"C"_s);
     QTest::keyClick(title, Qt::Key_Home);
     QTest::keyClick(title, Qt::Key_Delete);
     click(form, "Command1");
@@ -310,9 +313,9 @@ TEST_F(HeadEditor, EachBoxTakesNoMoreThanItsHeadSegmentCanHold)
         edit->setFocus();
         paste(edit, tooLong);
         EXPECT_EQ(edit->text().size(), limits[n]) << n;
-        QTest::keyClicks(edit, "8");
+        QTest::keyClicks(edit, u"8"_s);
         EXPECT_EQ(edit->text().size(), limits[n]) << n;
-        EXPECT_FALSE(edit->text().contains('8')) << n;
+        EXPECT_FALSE(edit->text().contains(u'8')) << n;
     }
     click(form, "Command1");
     EXPECT_FALSE(slot.isLoaded());

@@ -14,6 +14,8 @@
 #include "tests/support/scrollthumb.h"
 #include "tests/support/widgets.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::dialogs;
 using namespace redadar::test;
 
@@ -64,7 +66,7 @@ TEST_F(ColourMixer, LaysOutTheDesign)
     const char* captions[] = {nullptr, "R", "G", "B"};
     for (int k = 1; k <= 3; ++k) {
         auto* label = child<QLabel>(form, QStringLiteral("Label%1").arg(k).toLatin1().constData());
-        EXPECT_EQ(label->text(), captions[k]);
+        EXPECT_EQ(label->text(), QLatin1String(captions[k]));
         const QFont font = label->font();
         EXPECT_EQ(font.family(),
                   k == 1 ? QStringLiteral("@HG正楷書体-PRO") : QStringLiteral("HG正楷書体-PRO"));
@@ -79,7 +81,7 @@ TEST_F(ColourMixer, LaysOutTheDesign)
         EXPECT_EQ(bar->pageStep(), 1);
     }
     EXPECT_EQ(child<ShapeWidget>(form, "Shape1")->borderColor(), kBlack);
-    EXPECT_EQ(child<QPushButton>(form, "Command1")->text(), "OK");
+    EXPECT_EQ(child<QPushButton>(form, "Command1")->text(), u"OK"_s);
 }
 
 TEST_F(ColourMixer, FirstShowingIsBlackWithDesignColoursAndNoValue)
@@ -95,8 +97,8 @@ TEST_F(ColourMixer, FirstShowingIsBlackWithDesignColoursAndNoValue)
 
     activate(form);
     EXPECT_EQ(QApplication::focusWidget(), slider(form, 1));
-    const std::vector<QString> order{"HScroll1", "HScroll2", "HScroll3",
-                                     "Command1", "Text1",    "HScroll1"};
+    const std::vector<QString> order{u"HScroll1"_s, u"HScroll2"_s, u"HScroll3"_s,
+                                     u"Command1"_s, u"Text1"_s,    u"HScroll1"_s};
     EXPECT_EQ(tabChain(5), order);
 }
 
@@ -221,7 +223,7 @@ TEST_F(ColourMixer, OkChangesNothingAndKeepsTheDialogOpen)
     press(form, 1, Qt::Key_Right, 3);
     QLineEdit* value = child<QLineEdit>(form, "Text1");
     value->setFocus();
-    QTest::keyClicks(value, "typed");  // nothing reads the value box
+    QTest::keyClicks(value, u"typed"_s);  // nothing reads the value box
     const auto mixed = mixrgb;
     const QString shown = valueBox(form);
 

@@ -13,6 +13,8 @@
 #include "document/docstore.h"
 #include "tests/support/widgets.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar;
 using namespace redadar::dialogs;
 using namespace redadar::test;
@@ -100,7 +102,7 @@ TEST_F(HeadBox, WhatShiftJisCannotHoldIsRefusedWithACue)
                                     HeadFieldEdit::CueMilliseconds * 8));
     }
     QSignalSpy refused(box, &HeadFieldEdit::refused);
-    QTest::keyClicks(box, "<");
+    QTest::keyClicks(box, u"<"_s);
     EXPECT_EQ(refused.count(), 1);
 }
 

@@ -16,6 +16,8 @@
 #include "dialogs/shapewidget.h"
 #include "tests/support/widgets.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::dialogs;
 using namespace redadar::test;
 
@@ -34,12 +36,12 @@ TEST_F(AboutBox, ShowsTheThreeLinesReadOnlyWithoutScrollBars)
     auto* ok = child<QPushButton>(form, "Command1");
     EXPECT_EQ(text->geometry(), QRect(0, 0, 193, 105));
     EXPECT_EQ(ok->geometry(), QRect(68, 112, 57, 25));
-    EXPECT_EQ(ok->text(), "OK");
+    EXPECT_EQ(ok->text(), u"OK"_s);
 
     const QStringList lines{QStringLiteral("ソフトウェア名：Redadar Doravi"),
                             QStringLiteral("ヴァージョン情報：version0.9"),
                             QStringLiteral("発表：2000/6/24")};
-    EXPECT_EQ(Form3::aboutText(), lines.join("\r\n"));
+    EXPECT_EQ(Form3::aboutText(), lines.join(u"\r\n"_s));
     ASSERT_EQ(text->document()->blockCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(text->document()->findBlockByNumber(i).text(), lines[i]);
@@ -49,7 +51,7 @@ TEST_F(AboutBox, ShowsTheThreeLinesReadOnlyWithoutScrollBars)
     EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     const QString before = text->toPlainText();
     text->setFocus();
-    QTest::keyClicks(text, "x");
+    QTest::keyClicks(text, u"x"_s);
     QTest::keyClick(text, Qt::Key_Backspace);
     EXPECT_EQ(text->toPlainText(), before);
 }
@@ -59,7 +61,7 @@ TEST_F(AboutBox, OpensWithTheFocusOnOk)
     Form3* form = slot.show();
     activate(form);
     EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(form, "Command1"));
-    const std::vector<QString> order{"Command1", "Text1", "Command1"};
+    const std::vector<QString> order{u"Command1"_s, u"Text1"_s, u"Command1"_s};
     EXPECT_EQ(tabChain(2), order);
 }
 
@@ -106,7 +108,7 @@ struct LoadingWindow : ::testing::Test {
 TEST_F(LoadingWindow, OpensWithItsDesignContents)
 {
     Form4* form = slot.show();
-    EXPECT_EQ(form->caption(), "Now loading Redadar File...");
+    EXPECT_EQ(form->caption(), u"Now loading Redadar File..."_s);
     auto* label = child<QLabel>(form, "Label1");
     auto* track = child<ShapeWidget>(form, "Shape1");
     auto* bar = child<ShapeWidget>(form, "Shape2");
@@ -197,7 +199,7 @@ TEST(IndexWindow, IsAnEmptyWindowCaptionedIndex)
     QWidget main;
     DialogSlot<Form5> slot(&main, [&] { return new Form5(&main); });
     Form5* form = slot.show();
-    EXPECT_EQ(form->windowTitle(), "Index");
+    EXPECT_EQ(form->windowTitle(), u"Index"_s);
     EXPECT_TRUE(form->findChildren<QWidget*>().isEmpty());
     EXPECT_EQ(slot.show(), form);
 }

@@ -20,6 +20,8 @@
 #include "tests/support/fulldisk.h"
 #include "tests/support/testfiles.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar;
 using redadar::test::readBytes;
 
@@ -176,7 +178,7 @@ TEST(AtomicSave, AFullDiskFailsWithTheSystemsReasonAndKeepsTheBook)
     test::SmallTmpfs disk;
     if (!disk.mounted())
         GTEST_SKIP() << disk.why();
-    const QString book = disk.filePath("book.fln");
+    const QString book = disk.filePath(u"book.fln"_s);
     const QByteArray original = readBytes(test::fixturePath("example.fln"));
     writeAll(book, original);
     ASSERT_TRUE(disk.fill());
@@ -190,7 +192,7 @@ TEST(AtomicSave, AFullDiskFailsWithTheSystemsReasonAndKeepsTheBook)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.reason, reasonFor(ENOSPC));
         EXPECT_EQ(readBytes(book), original);
-        EXPECT_EQ(entries(disk.filePath(".")), (QStringList{"book.fln", "filler"}));
+        EXPECT_EQ(entries(disk.filePath(u"."_s)), (QStringList{u"book.fln"_s, u"filler"_s}));
     }
 }
 
@@ -222,7 +224,7 @@ TEST(AtomicSave, AnyFailingWriteFlushOrCloseKeepsTheOldFileAndLeavesNothing)
                 SCOPED_TRACE(std::string(c.what) + ", " + kindOf(anonymous)
                              + (existing ? ", over a file" : ", new file"));
                 QTemporaryDir dir;
-                const QString path = dir.filePath("book.fln");
+                const QString path = dir.filePath(u"book.fln"_s);
                 if (existing)
                     writeAll(path, kOld);
                 SaveCalls calls = c.calls;
@@ -239,7 +241,8 @@ TEST(AtomicSave, AnyFailingWriteFlushOrCloseKeepsTheOldFileAndLeavesNothing)
                 if (existing) {
                     EXPECT_EQ(readBytes(path), kOld);
                 }
-                EXPECT_EQ(entries(dir.path()), existing ? QStringList{"book.fln"} : QStringList{});
+                EXPECT_EQ(entries(dir.path()),
+                          existing ? QStringList{u"book.fln"_s} : QStringList{});
             }
         }
     }
@@ -254,7 +257,7 @@ TEST(AtomicSave, ASaveReplacesTheContentOnlyKeepingModeAndOwner)
             SCOPED_TRACE(std::string(kindOf(anonymous)) + ", mode " + std::to_string(mode));
             WithCalls calls(callsWith(anonymous));
             QTemporaryDir dir;
-            const QString path = dir.filePath("book.fln");
+            const QString path = dir.filePath(u"book.fln"_s);
             const QByteArray native = QFile::encodeName(path);
             writeAll(path, kOld);
             ASSERT_EQ(::chmod(native.constData(), mode), 0);
@@ -313,7 +316,7 @@ TEST(AtomicSave, AFileSystemKeepingNoModeOrOwnerSavesAndAnyOtherFailureKeepsTheB
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", " + kindOf(anonymous));
             QTemporaryDir dir;
-            const QString path = dir.filePath("book.fln");
+            const QString path = dir.filePath(u"book.fln"_s);
             writeAll(path, kOld);
             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
             SaveCalls calls = c.calls;
@@ -334,7 +337,7 @@ TEST(AtomicSave, AFileSystemKeepingNoModeOrOwnerSavesAndAnyOtherFailureKeepsTheB
                 ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
                 EXPECT_EQ(st.st_mode & 07777, 0640u);
             }
-            EXPECT_EQ(entries(dir.path()), QStringList{"book.fln"});
+            EXPECT_EQ(entries(dir.path()), QStringList{u"book.fln"_s});
         }
     }
 }
@@ -358,7 +361,7 @@ TEST(AtomicSave, InterruptedCallsAreMadeAgainAndTheSaveKeepsModeAndOwner)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", " + kindOf(anonymous));
             QTemporaryDir dir;
-            const QString path = dir.filePath("book.fln");
+            const QString path = dir.filePath(u"book.fln"_s);
             const QByteArray native = QFile::encodeName(path);
             writeAll(path, kOld);
             ASSERT_EQ(::chmod(native.constData(), 0604), 0);
@@ -391,15 +394,15 @@ TEST(AtomicSave, ANewFileGetsTheUsualModeAndALinkStaysALink)
 {
     QTemporaryDir dir;
     const mode_t mask = ::umask(022);
-    const QString path = dir.filePath("new.fln");
+    const QString path = dir.filePath(u"new.fln"_s);
     ASSERT_TRUE(writeBook(path, newBook()).ok);
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0644u);
     ::umask(mask);
 
-    const QString target = dir.filePath("real.fln");
-    const QString link = dir.filePath("link.fln");
+    const QString target = dir.filePath(u"real.fln"_s);
+    const QString link = dir.filePath(u"link.fln"_s);
     writeAll(target, kOld);
     ASSERT_TRUE(QFile::link(target, link));
     ASSERT_TRUE(writeBook(link, newBook()).ok);
@@ -410,15 +413,15 @@ TEST(AtomicSave, ANewFileGetsTheUsualModeAndALinkStaysALink)
 TEST(AtomicSave, NoFolderAFolderOrANonFileIsRefusedWithAReason)
 {
     QTemporaryDir dir;
-    QDir(dir.path()).mkdir("folder.fln");
-    const QString fifo = dir.filePath("pipe.fln");
+    QDir(dir.path()).mkdir(u"folder.fln"_s);
+    const QString fifo = dir.filePath(u"pipe.fln"_s);
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const struct {
         QString path;
         std::string reason;
     } cases[] = {
-        {dir.filePath("no/such/book.fln"), reasonFor(ENOENT)},
-        {dir.filePath("folder.fln"), reasonFor(EISDIR)},
+        {dir.filePath(u"no/such/book.fln"_s), reasonFor(ENOENT)},
+        {dir.filePath(u"folder.fln"_s), reasonFor(EISDIR)},
         {fifo, "普通のファイルではありません"},
     };
     for (const auto& c : cases) {
@@ -427,7 +430,7 @@ TEST(AtomicSave, NoFolderAFolderOrANonFileIsRefusedWithAReason)
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.reason, c.reason);
     }
-    EXPECT_EQ(entries(dir.path()), (QStringList{"folder.fln", "pipe.fln"}));
+    EXPECT_EQ(entries(dir.path()), (QStringList{u"folder.fln"_s, u"pipe.fln"_s}));
 }
 
 TEST(AtomicSave, AKillAtTheRenameLeavesTheBookAndOneHiddenRecognisableTemporary)
@@ -435,7 +438,7 @@ TEST(AtomicSave, AKillAtTheRenameLeavesTheBookAndOneHiddenRecognisableTemporary)
     for (const bool anonymous : {true, false}) {
         SCOPED_TRACE(kindOf(anonymous));
         QTemporaryDir dir;
-        const QString path = dir.filePath("book.fln");
+        const QString path = dir.filePath(u"book.fln"_s);
         writeAll(path, kOld);
         const int status = inChild([&] {
             SaveCalls calls = callsWith(anonymous);
@@ -447,11 +450,11 @@ TEST(AtomicSave, AKillAtTheRenameLeavesTheBookAndOneHiddenRecognisableTemporary)
         EXPECT_EQ(readBytes(path), kOld);
 
         const QStringList left = entries(dir.path());
-        ASSERT_EQ(left.size(), 2) << left.join(' ').toStdString();
+        ASSERT_EQ(left.size(), 2) << left.join(u' ').toStdString();
         const QString& leftover = left.front();
-        EXPECT_TRUE(leftover.startsWith(".book.fln.redadar-save-")) << leftover.toStdString();
+        EXPECT_TRUE(leftover.startsWith(u".book.fln.redadar-save-"_s)) << leftover.toStdString();
         EXPECT_EQ(QString::fromStdString(temporaryPrefix(path.toStdString())),
-                  dir.filePath(".book.fln.redadar-save-"));
+                  dir.filePath(u".book.fln.redadar-save-"_s));
         EXPECT_EQ(readBytes(dir.filePath(leftover)), newBookBytes());
 
         // Fresh, it may still be a running save's; once idle it is known stale.
@@ -461,7 +464,7 @@ TEST(AtomicSave, AKillAtTheRenameLeavesTheBookAndOneHiddenRecognisableTemporary)
         const timespec old[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 600, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), old, 0), 0);
         ASSERT_TRUE(writeBook(path, newBook()).ok);
-        EXPECT_EQ(entries(dir.path()), QStringList{"book.fln"});
+        EXPECT_EQ(entries(dir.path()), QStringList{u"book.fln"_s});
     }
 }
 
@@ -470,7 +473,7 @@ TEST(AtomicSave, ANewBookKilledBeforeItIsLinkedInLeavesNothing)
     QTemporaryDir dir;
     if (!makesAnonymousFiles(dir.path()))
         GTEST_SKIP() << "the temporary folder's file system makes no anonymous files";
-    const QString path = dir.filePath("book.fln");
+    const QString path = dir.filePath(u"book.fln"_s);
     const int status = inChild([&] {
         SaveCalls calls = callsWith(true);
         calls.beforeRename = dieNow;
@@ -487,7 +490,7 @@ TEST(AtomicSave, AKillWhileWritingLeavesNothingWhereTemporariesAreAnonymous)
         for (const bool anonymous : {true, false}) {
             SCOPED_TRACE(std::string(kindOf(anonymous)) + (existing ? ", over a file" : ", new"));
             QTemporaryDir dir;
-            const QString path = dir.filePath("book.fln");
+            const QString path = dir.filePath(u"book.fln"_s);
             if (existing)
                 writeAll(path, kOld);
             const int status = inChild([&] {
@@ -497,12 +500,12 @@ TEST(AtomicSave, AKillWhileWritingLeavesNothingWhereTemporariesAreAnonymous)
                 writeBook(path, newBook());
             });
             ASSERT_TRUE(WIFSIGNALED(status));
-            QStringList expected = existing ? QStringList{"book.fln"} : QStringList{};
+            QStringList expected = existing ? QStringList{u"book.fln"_s} : QStringList{};
             QStringList left = entries(dir.path());
             if (!anonymous || !makesAnonymousFiles(dir.path())) {
                 // A named temporary cannot vanish with its writer, but it tells what it is.
                 ASSERT_EQ(left.size(), expected.size() + 1);
-                EXPECT_TRUE(left.takeFirst().startsWith(".book.fln.redadar-save-"));
+                EXPECT_TRUE(left.takeFirst().startsWith(u".book.fln.redadar-save-"_s));
             }
             EXPECT_EQ(left, expected);
             if (existing) {
@@ -515,35 +518,34 @@ TEST(AtomicSave, AKillWhileWritingLeavesNothingWhereTemporariesAreAnonymous)
 TEST(AtomicSave, OnlyOurIdleUnlockedTemporariesCountAsStale)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("book.fln");
+    const QString path = dir.filePath(u"book.fln"_s);
     writeAll(path, kOld);
-    const QString prefix = ".book.fln.redadar-save-";
-    const QStringList kept = {prefix + "busy01",
-                              prefix + "toolong1",
-                              prefix + "ab-cd!",
-                              ".other.fln.redadar-save-abcdef",
-                              prefix + "folder",
-                              prefix + "linked",
-                              "book.fln.redadar-save-abcdef"};
+    const QString prefix = u".book.fln.redadar-save-"_s;
+    const QStringList kept = {prefix + u"busy01"_s,
+                              prefix + u"toolong1"_s,
+                              prefix + u"ab-cd!"_s,
+                              u".other.fln.redadar-save-abcdef"_s,
+                              prefix + u"folder"_s,
+                              prefix + u"linked"_s,
+                              u"book.fln.redadar-save-abcdef"_s};
     for (const QString& name : kept)
-        if (!name.endsWith("folder") && !name.endsWith("linked"))
+        if (!name.endsWith(u"folder"_s) && !name.endsWith(u"linked"_s))
             writeAll(dir.filePath(name), "x");
-    QDir(dir.path()).mkdir(prefix + "folder");
-    writeAll(dir.filePath("elsewhere"), "x");
-    ASSERT_TRUE(QFile::link(dir.filePath("elsewhere"), dir.filePath(prefix + "linked")));
-    writeAll(dir.filePath(prefix + "stale1"), "x");
+    QDir(dir.path()).mkdir(prefix + u"folder"_s);
+    writeAll(dir.filePath(u"elsewhere"_s), "x");
+    ASSERT_TRUE(QFile::link(dir.filePath(u"elsewhere"_s), dir.filePath(prefix + u"linked"_s)));
+    writeAll(dir.filePath(prefix + u"stale1"_s), "x");
 
     // A save still running holds a lock on its temporary.
     const int busy =
-        ::open(QFile::encodeName(dir.filePath(prefix + "busy01")).constData(), O_RDONLY);
+        ::open(QFile::encodeName(dir.filePath(prefix + u"busy01"_s)).constData(), O_RDONLY);
     ASSERT_GE(busy, 0);
     ASSERT_EQ(::flock(busy, LOCK_EX), 0);
 
     EXPECT_EQ(removeStaleTemporaries(path.toStdString(), 0), 1);
     ::close(busy);
     QStringList expected = kept;
-    expected << "book.fln"
-             << "elsewhere";
+    expected << u"book.fln"_s << u"elsewhere"_s;
     expected.sort();
     EXPECT_EQ(entries(dir.path()), expected);
 }

@@ -14,6 +14,8 @@
 
 #include "document/bookfile.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar;
 
 namespace {
@@ -45,10 +47,10 @@ TEST(Bookfile, ExampleBookReadsIntoItsSegmentsAndWritesBackByteForByte)
     EXPECT_EQ(segmentCount(s.doclen), 29);
     EXPECT_TRUE(s.htitle.empty());
     EXPECT_EQ(s.hpages, u"2");
-    EXPECT_EQ(s.docdir, QString(REDADAR_FIXTURES "/").toStdU16String());
+    EXPECT_EQ(s.docdir, QString(REDADAR_FIXTURES u"/"_s).toStdU16String());
 
     QTemporaryDir dir;
-    const QString out = dir.filePath("again.fln");
+    const QString out = dir.filePath(u"again.fln"_s);
     ASSERT_TRUE(writeBook(out, s).ok);
     EXPECT_EQ(readAll(out), readAll(kExample));
 }
@@ -56,7 +58,7 @@ TEST(Bookfile, ExampleBookReadsIntoItsSegmentsAndWritesBackByteForByte)
 TEST(Bookfile, EveryLineEndJoinsAndInvalidBytesSurvive)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("mixed.fln");
+    const QString path = dir.filePath(u"mixed.fln"_s);
     // Lone CR, lone LF and CR LF end lines; a tag split over lines reads as one segment;
     // 0x80 and 0xFD are no characters of the code page.
     writeAll(path, kHead + "\r<in\ndex>\n<\x80\xFD\x82\xA0>\r\n</index>");
@@ -65,7 +67,7 @@ TEST(Bookfile, EveryLineEndJoinsAndInvalidBytesSurvive)
     EXPECT_EQ(segmentCount(s.doclen), 10);
     EXPECT_NE(s.doctext.find(u"index"), std::u16string::npos);
 
-    const QString out = dir.filePath("out.fln");
+    const QString out = dir.filePath(u"out.fln"_s);
     ASSERT_TRUE(writeBook(out, s).ok);
     const QByteArray written = readAll(out);
     EXPECT_NE(written.indexOf("<\x80\xFD\x82\xA0>\r\n"), -1);
@@ -82,18 +84,18 @@ TEST(Bookfile, RefusedFilesLeaveTheStoreAlone)
     ASSERT_TRUE(readBook(kExample, filled).ok);
     filled.pageno = 3;
 
-    writeAll(dir.filePath("empty.fln"), "");
-    writeAll(dir.filePath("text.fln"), "hello <a>");
-    writeAll(dir.filePath("short.fln"), "<a><b>");
-    writeAll(dir.filePath("bom.fln"), "\xEF\xBB\xBF" + kHead);
-    QDir(dir.path()).mkdir("folder.fln");
-    const QString fifo = dir.filePath("pipe.fln");
+    writeAll(dir.filePath(u"empty.fln"_s), "");
+    writeAll(dir.filePath(u"text.fln"_s), "hello <a>");
+    writeAll(dir.filePath(u"short.fln"_s), "<a><b>");
+    writeAll(dir.filePath(u"bom.fln"_s), "\xEF\xBB\xBF" + kHead);
+    QDir(dir.path()).mkdir(u"folder.fln"_s);
+    const QString fifo = dir.filePath(u"pipe.fln"_s);
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
 
     for (const char* name : {"missing.fln", "empty.fln", "text.fln", "short.fln", "bom.fln",
                              "folder.fln", "pipe.fln"}) {
         docstore s = filled;
-        const BookResult r = readBook(dir.filePath(name), s);
+        const BookResult r = readBook(dir.filePath(QLatin1String(name)), s);
         EXPECT_FALSE(r.ok) << name;
         EXPECT_FALSE(r.reason.empty()) << name;
         EXPECT_EQ(s.doctext, filled.doctext) << name;
@@ -107,7 +109,7 @@ TEST(Bookfile, SaveIntoAMissingFolderFailsAndSaysWhy)
 {
     docstore s;
     ASSERT_TRUE(sethead(s, {u"t", {}, {}, {}, {}}));
-    const BookResult r = writeBook("/nonexistent-folder-for-test/x.fln", s);
+    const BookResult r = writeBook(u"/nonexistent-folder-for-test/x.fln"_s, s);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.reason.empty());
 }
@@ -115,7 +117,7 @@ TEST(Bookfile, SaveIntoAMissingFolderFailsAndSaysWhy)
 TEST(Bookfile, SaveOfACharacterShiftJisCannotHoldKeepsTheOldFile)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("keep.fln");
+    const QString path = dir.filePath(u"keep.fln"_s);
     writeAll(path, "old bytes");
     // Put into the store by hand: sethead refuses it.
     docstore s;
@@ -130,7 +132,7 @@ TEST(Bookfile, SaveOfACharacterShiftJisCannotHoldKeepsTheOldFile)
 TEST(Bookfile, AWriteThatFailsHalfWayLeavesTheOldFileIntact)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath("book.fln");
+    const QString path = dir.filePath(u"book.fln"_s);
     const QByteArray old = kHead + "<old content>";
     writeAll(path, old);
 
@@ -155,7 +157,7 @@ TEST(Bookfile, AWriteThatFailsHalfWayLeavesTheOldFileIntact)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(readAll(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"book.fln"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{u"book.fln"_s});
 }
 
 TEST(Bookfile, FolderOf)

@@ -16,6 +16,8 @@
 
 #include "document/bookfile.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar;
 
 namespace {
@@ -91,8 +93,8 @@ bool sameFiles(const std::string& a, const std::string& b)
 TEST(LargestBook, OpensAndSavesBackByteForByteWithinTheMemoryGoal)
 {
     QTemporaryDir dir;
-    const std::string in = dir.filePath("largest.fln").toStdString();
-    const std::string out = dir.filePath("again.fln").toStdString();
+    const std::string in = dir.filePath(u"largest.fln"_s).toStdString();
+    const std::string out = dir.filePath(u"again.fln"_s).toStdString();
     const std::int64_t chars = writeLargestBook(in);
     ASSERT_GT(chars, 327'000'000);
 

@@ -13,6 +13,8 @@
 
 #include "runfln.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 
 namespace {
@@ -21,10 +23,10 @@ namespace {
 std::vector<std::string> problemsOf(const FlnRun& run)
 {
     std::vector<std::string> lines;
-    for (const QJsonValue p : run.json()["problems"].toArray()) {
-        const QJsonValue where = p["where"];
+    for (const QJsonValue p : run.json()[u"problems"_s].toArray()) {
+        const QJsonValue where = p[u"where"_s];
         const QString place = where.isString() ? where.toString() : QString::number(where.toInt());
-        lines.push_back((place + ": " + p["what"].toString()).toStdString());
+        lines.push_back((place + u": "_s + p[u"what"_s].toString()).toStdString());
     }
     std::sort(lines.begin(), lines.end());
     return lines;
@@ -34,9 +36,9 @@ std::vector<std::string> problemsOf(const FlnRun& run)
 
 TEST(FlnCheck, TheSampleBookHasNoProblem)
 {
-    const FlnRun run = runFln({"check", samplePath("sample.fln")});
+    const FlnRun run = runFln({u"check"_s, samplePath("sample.fln")});
     EXPECT_EQ(run.exitCode, 0);
-    ASSERT_TRUE(run.json()["problems"].isArray()) << run.out.toStdString();
+    ASSERT_TRUE(run.json()[u"problems"_s].isArray()) << run.out.toStdString();
     EXPECT_EQ(problemsOf(run), std::vector<std::string>{});
 }
 
@@ -44,7 +46,7 @@ TEST(FlnCheck, ABrokenBookGetsEveryProblemAtItsPlace)
 {
     // fixtures/fln/broken.fln holds one segment a line, so a segment's number is its
     // line's: the places below were counted by hand.
-    const FlnRun run = runFln({"check", fixturePath("fln/broken.fln")});
+    const FlnRun run = runFln({u"check"_s, fixturePath("fln/broken.fln")});
     EXPECT_EQ(run.exitCode, 1);
     std::vector<std::string> expected = {
         "10: alignment tag has no l, c or r at character 10",
@@ -72,7 +74,7 @@ TEST(FlnCheck, ABrokenBookGetsEveryProblemAtItsPlace)
 
 TEST(FlnCheck, PageCountThatIsNoNumber)
 {
-    const FlnRun run = runFln({"check", fixturePath("fln/notanumber.fln")});
+    const FlnRun run = runFln({u"check"_s, fixturePath("fln/notanumber.fln")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(problemsOf(run), std::vector<std::string>{"5: hpages is not a number"});
 }
@@ -80,14 +82,14 @@ TEST(FlnCheck, PageCountThatIsNoNumber)
 TEST(FlnCheck, APictureLinkedFromOutsideTheFolderLeavesIt)
 {
     QTemporaryDir root;
-    QDir(root.path()).mkdir("book");
-    QFile picture(root.filePath("outside.bmp"));
+    QDir(root.path()).mkdir(u"book"_s);
+    QFile picture(root.filePath(u"outside.bmp"_s));
     ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
     picture.write("BM");
     picture.close();
-    ASSERT_TRUE(QFile::link(root.filePath("outside.bmp"), root.filePath("book/outlink.bmp")));
-    ASSERT_TRUE(QFile::link(root.path(), root.filePath("book/up")));
-    const QString book = root.filePath("book/book.fln");
+    ASSERT_TRUE(QFile::link(root.filePath(u"outside.bmp"_s), root.filePath(u"book/outlink.bmp"_s)));
+    ASSERT_TRUE(QFile::link(root.path(), root.filePath(u"book/up"_s)));
+    const QString book = root.filePath(u"book/book.fln"_s);
     QFile file(book);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(
@@ -97,7 +99,7 @@ TEST(FlnCheck, APictureLinkedFromOutsideTheFolderLeavesIt)
         "<img src=\"up\\outside.bmp\" height=\"2\" width=\"2\">\r\n</index>\r\n");
     file.close();
 
-    const FlnRun run = runFln({"check", book});
+    const FlnRun run = runFln({u"check"_s, book});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(problemsOf(run),
               (std::vector<std::string>{
@@ -136,13 +138,13 @@ TEST(FlnCheck, TextLongerThanItsLinesHoldIsReportedAtTheText)
             "<HMpages=\"0\">\r\n<HMindex=\"1\">\r\n<DATE=\"\">\r\n</head>\r\n"
             "<index>\r\n"
             + font + c.text + "\r\n</font>\r\n</index>\r\n";
-        const QString path = dir.filePath("long.fln");
+        const QString path = dir.filePath(u"long.fln"_s);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(book);
         file.close();
 
-        const FlnRun run = runFln({"check", path});
+        const FlnRun run = runFln({u"check"_s, path});
         const std::vector<std::string> expected = c.lost
             ? std::vector<
                 std::string>{"11: text is longer than its lines hold; the end is not drawn"}

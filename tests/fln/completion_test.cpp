@@ -8,6 +8,8 @@
 
 #include "runfln.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 
 namespace {
@@ -17,8 +19,8 @@ namespace {
 QStringList offered(const QTemporaryDir& dir, const QString& typed)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PATH", dir.filePath("bin") + ':' + environment.value("PATH"));
-    environment.insert("TYPED", typed);
+    environment.insert(u"PATH"_s, dir.filePath(u"bin"_s) + u':' + environment.value(u"PATH"_s));
+    environment.insert(u"TYPED"_s, typed);
     const QString script = QStringLiteral(
         "source '" COMPLETION_FILE "'\n"
         "cd '%1/files'\n"
@@ -28,10 +30,10 @@ QStringList offered(const QTemporaryDir& dir, const QString& typed)
         "_fln\n"
         "printf '%s\\n' \"${COMPREPLY[@]}\"\n")
                                .arg(dir.path());
-    const ProcessRun run = runProcess("bash", {"-c", script}, environment);
+    const ProcessRun run = runProcess(u"bash"_s, {u"-c"_s, script}, environment);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.err, "");
-    QStringList words = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    QStringList words = QString::fromUtf8(run.out).split(u'\n', Qt::SkipEmptyParts);
     words.sort();
     return words;
 }
@@ -42,11 +44,11 @@ QStringList offered(const QTemporaryDir& dir, const QString& typed)
 TEST(FlnCompletion, SubcommandsOptionsAndBooks)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath("bin"));
-    ASSERT_TRUE(QDir(dir.path()).mkpath("files/folder"));
-    ASSERT_TRUE(QFile::link(QStringLiteral(FLN_PATH), dir.filePath("bin/fln")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"bin"_s));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"files/folder"_s));
+    ASSERT_TRUE(QFile::link(QStringLiteral(FLN_PATH), dir.filePath(u"bin/fln"_s)));
     for (const char* name : {"a.fln", "B.FLN", "notes.txt", "page.png"}) {
-        QFile file(dir.filePath(QString("files/") + name));
+        QFile file(dir.filePath(u"files/"_s + QLatin1String(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
 
@@ -55,33 +57,35 @@ TEST(FlnCompletion, SubcommandsOptionsAndBooks)
         QStringList wanted;
     };
     const Case cases[] = {
-        {"fln re", {"render", "resave"}},
-        {"fln i", {"info"}},
-        {"fln --v", {"--version"}},
-        {"fln render a.fln --", {"--help", "--page", "--scroll", "--view-inner", "--view-width"}},
-        {"fln render a.fln -", {"--help", "--page", "--scroll", "--view-inner", "--view-width", "-o"}},
-        {"fln info --", {"--help", "--json"}},
-        {"fln export a.fln out.epub --", {"--help", "--tag-styles"}},
-        {"fln check ", {"B.FLN", "a.fln", "folder"}},
-        {"fln check a.fln ", {"B.FLN", "a.fln", "folder"}},
-        {"fln info --json a.fln ", {"B.FLN", "a.fln", "folder"}},
-        {"fln page ", {"B.FLN", "a.fln", "folder"}},
+        {"fln re", {u"render"_s, u"resave"_s}},
+        {"fln i", {u"info"_s}},
+        {"fln --v", {u"--version"_s}},
+        {"fln render a.fln --",
+         {u"--help"_s, u"--page"_s, u"--scroll"_s, u"--view-inner"_s, u"--view-width"_s}},
+        {"fln render a.fln -",
+         {u"--help"_s, u"--page"_s, u"--scroll"_s, u"--view-inner"_s, u"--view-width"_s, u"-o"_s}},
+        {"fln info --", {u"--help"_s, u"--json"_s}},
+        {"fln export a.fln out.epub --", {u"--help"_s, u"--tag-styles"_s}},
+        {"fln check ", {u"B.FLN"_s, u"a.fln"_s, u"folder"_s}},
+        {"fln check a.fln ", {u"B.FLN"_s, u"a.fln"_s, u"folder"_s}},
+        {"fln info --json a.fln ", {u"B.FLN"_s, u"a.fln"_s, u"folder"_s}},
+        {"fln page ", {u"B.FLN"_s, u"a.fln"_s, u"folder"_s}},
         {"fln page a.fln ", {}},
         {"fln page a.fln --page ", {}},
-        {"fln render a.fln -o ", {"folder", "page.png"}},
+        {"fln render a.fln -o ", {u"folder"_s, u"page.png"_s}},
         {"fln render a.fln --page 2 ", {}},
-        {"fln thumbnail a.fln ", {"folder", "page.png"}},
-        {"fln resave a.fln ", {"B.FLN", "a.fln", "folder", "notes.txt", "page.png"}},
+        {"fln thumbnail a.fln ", {u"folder"_s, u"page.png"_s}},
+        {"fln resave a.fln ", {u"B.FLN"_s, u"a.fln"_s, u"folder"_s, u"notes.txt"_s, u"page.png"_s}},
         {"fln bogus ", {}},
     };
     for (const Case& c : cases) {
         QStringList wanted = c.wanted;
         wanted.sort();
-        EXPECT_EQ(offered(dir, c.typed), wanted) << c.typed;
+        EXPECT_EQ(offered(dir, QLatin1String(c.typed)), wanted) << c.typed;
     }
     // Every subcommand, as the help lists them.
-    const QStringList all = offered(dir, "fln ");
+    const QStringList all = offered(dir, u"fln "_s);
     for (const char* name : {"segments", "page", "layout", "render", "check", "info", "resave",
                              "thumbnail", "text", "export", "--help", "--version"})
-        EXPECT_TRUE(all.contains(name)) << name;
+        EXPECT_TRUE(all.contains(QLatin1String(name))) << name;
 }

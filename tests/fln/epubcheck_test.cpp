@@ -16,34 +16,36 @@
 #include "exportbooks.h"
 #include "runfln.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 
 namespace {
 
 // The usage notes that come with what readers were asked to find: the page list and the
 // navigation file of older readers.
-const QStringList kWantedUsage = {"NAV-002", "HTM-010"};
+const QStringList kWantedUsage = {u"NAV-002"_s, u"HTM-010"_s};
 
 // Every message of epubcheck's JSON report that is not merely informative.
 QStringList complaints(const QString& epub, const QString& report)
 {
     QProcess check;
     check.start(QStringLiteral(JAVA_PATH),
-                {"-jar", QStringLiteral(EPUBCHECK_JAR), epub, "-u", "--json", report});
+                {u"-jar"_s, QStringLiteral(EPUBCHECK_JAR), epub, u"-u"_s, u"--json"_s, report});
     if (!check.waitForFinished(150000))
-        return {"epubcheck did not finish"};
+        return {u"epubcheck did not finish"_s};
     const QJsonObject json = QJsonDocument::fromJson(readBytes(report)).object();
     if (json.isEmpty())
-        return {"no report: " + QString::fromLocal8Bit(check.readAllStandardError())};
+        return {u"no report: "_s + QString::fromLocal8Bit(check.readAllStandardError())};
     QStringList out;
-    for (const QJsonValue message : json.value("messages").toArray()) {
-        const QString severity = message["severity"].toString();
-        const QString id = message["ID"].toString();
+    for (const QJsonValue message : json.value(u"messages"_s).toArray()) {
+        const QString severity = message[u"severity"_s].toString();
+        const QString id = message[u"ID"_s].toString();
         if (severity != u"INFO" && !(severity == u"USAGE" && kWantedUsage.contains(id)))
-            out << severity + " " + id + ": " + message["message"].toString();
+            out << severity + u" "_s + id + u": "_s + message[u"message"_s].toString();
     }
     if (check.exitCode() != 0 && out.isEmpty())
-        out << "epubcheck exited " + QString::number(check.exitCode());
+        out << u"epubcheck exited "_s + QString::number(check.exitCode());
     return out;
 }
 
@@ -52,23 +54,23 @@ QStringList violations(const QString& epub, const QString& outdir)
 {
     QProcess ace;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PUPPETEER_EXECUTABLE_PATH", QStringLiteral(CHROMIUM_PATH));
+    env.insert(u"PUPPETEER_EXECUTABLE_PATH"_s, QStringLiteral(CHROMIUM_PATH));
     ace.setProcessEnvironment(env);
-    ace.start(QStringLiteral(ACE_PATH), {"-s", "-f", "-o", outdir, epub});
+    ace.start(QStringLiteral(ACE_PATH), {u"-s"_s, u"-f"_s, u"-o"_s, outdir, epub});
     if (!ace.waitForFinished(150000))
-        return {"ace did not finish"};
+        return {u"ace did not finish"_s};
     const QJsonObject json =
-        QJsonDocument::fromJson(readBytes(outdir + "/report.json")).object();
+        QJsonDocument::fromJson(readBytes(outdir + u"/report.json"_s)).object();
     if (json.isEmpty())
-        return {"no report: " + QString::fromLocal8Bit(ace.readAllStandardError())};
+        return {u"no report: "_s + QString::fromLocal8Bit(ace.readAllStandardError())};
     QStringList out;
-    for (const QJsonValue document : json.value("assertions").toArray())
-        for (const QJsonValue a : document["assertions"].toArray())
-            out << document["earl:testSubject"]["url"].toString() + ": "
-                    + a["earl:test"]["dct:title"].toString() + " ("
-                    + a["earl:test"]["earl:impact"].toString() + ")";
-    if (out.isEmpty() && json.value("earl:result")["earl:outcome"].toString() != u"pass")
-        out << "the outcome is not pass";
+    for (const QJsonValue document : json.value(u"assertions"_s).toArray())
+        for (const QJsonValue a : document[u"assertions"_s].toArray())
+            out << document[u"earl:testSubject"_s][u"url"_s].toString() + u": "_s
+                    + a[u"earl:test"_s][u"dct:title"_s].toString() + u" ("_s
+                    + a[u"earl:test"_s][u"earl:impact"_s].toString() + u")"_s;
+    if (out.isEmpty() && json.value(u"earl:result"_s)[u"earl:outcome"_s].toString() != u"pass")
+        out << u"the outcome is not pass"_s;
     return out;
 }
 
@@ -77,11 +79,11 @@ void exportEach(const std::function<QString(const QDir&)>& makeBook,
 {
     QTemporaryDir dir;
     const QString book = makeBook(QDir(dir.path()));
-    for (const QStringList& options : {QStringList{}, QStringList{"--tag-styles"}}) {
-        const QString epub = dir.filePath("book.epub");
-        const FlnRun run = runFln(QStringList{"export", book, epub} + options);
+    for (const QStringList& options : {QStringList{}, QStringList{u"--tag-styles"_s}}) {
+        const QString epub = dir.filePath(u"book.epub"_s);
+        const FlnRun run = runFln(QStringList{u"export"_s, book, epub} + options);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-        SCOPED_TRACE(options.join(' ').toStdString());
+        SCOPED_TRACE(options.join(u' ').toStdString());
         look(epub, QDir(dir.path()));
     }
 }
@@ -92,8 +94,8 @@ void expectValid(const std::function<QString(const QDir&)>& makeBook)
         << "java is missing: scripts/setup installs epubcheck and its runtime";
     ASSERT_STRNE(EPUBCHECK_JAR, "") << "epubcheck is missing: scripts/setup installs it";
     exportEach(makeBook, [](const QString& epub, const QDir& dir) {
-        const QStringList found = complaints(epub, dir.filePath("report.json"));
-        EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+        const QStringList found = complaints(epub, dir.filePath(u"report.json"_s));
+        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
     });
 }
 
@@ -103,8 +105,8 @@ void expectAccessible(const std::function<QString(const QDir&)>& makeBook)
         GTEST_SKIP() << "Ace (ace-puppeteer) or chromium was not found when the tests were "
                         "configured: scripts/setup installs them";
     exportEach(makeBook, [](const QString& epub, const QDir& dir) {
-        const QStringList found = violations(epub, dir.filePath("ace"));
-        EXPECT_TRUE(found.isEmpty()) << found.join('\n').toStdString();
+        const QStringList found = violations(epub, dir.filePath(u"ace"_s));
+        EXPECT_TRUE(found.isEmpty()) << found.join(u'\n').toStdString();
     });
 }
 

@@ -8,6 +8,8 @@
 
 #include <zip.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test::epubfile {
 
 std::vector<Entry> entries(const QString& path)
@@ -73,12 +75,12 @@ std::vector<Block> blocks(const QByteArray& xhtml, QString* error)
             if (depth == 1) {
                 Block block;
                 block.element = name;
-                block.classes = xml.attributes().value("class").toString();
+                block.classes = xml.attributes().value(u"class"_s).toString();
                 out.push_back(block);
             } else if (!out.empty() && name == u"img") {
-                out.back().src = xml.attributes().value("src").toString();
-                out.back().width = xml.attributes().value("width").toInt();
-                out.back().height = xml.attributes().value("height").toInt();
+                out.back().src = xml.attributes().value(u"src"_s).toString();
+                out.back().width = xml.attributes().value(u"width"_s).toInt();
+                out.back().height = xml.attributes().value(u"height"_s).toInt();
             } else if (!out.empty() && name == u"br") {
                 out.back().text += u'\n';
             }

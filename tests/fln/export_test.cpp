@@ -36,7 +36,8 @@ struct Exported {
     std::vector<Block> page(const QString& file) const
     {
         QString error;
-        std::vector<Block> out = epubfile::blocks(epubfile::data(entries, "EPUB/" + file), &error);
+        std::vector<Block> out =
+            epubfile::blocks(epubfile::data(entries, u"EPUB/"_s + file), &error);
         EXPECT_TRUE(error.isEmpty()) << file.toStdString() << ": " << error.toStdString();
         return out;
     }
@@ -46,10 +47,10 @@ struct Exported {
 Exported exportBook(const QString& book, const QString& out)
 {
     Exported e;
-    e.run = runFln({"export", book, out});
+    e.run = runFln({u"export"_s, book, out});
     e.entries = epubfile::entries(out);
-    for (const QJsonValue w : e.run.json().value("warnings").toArray())
-        e.warnings << w["where"].toString() + ": " + w["what"].toString();
+    for (const QJsonValue w : e.run.json().value(u"warnings"_s).toArray())
+        e.warnings << w[u"where"_s].toString() + u": "_s + w[u"what"_s].toString();
     return e;
 }
 
@@ -57,17 +58,17 @@ Exported exportBook(const QString& book, const QString& out)
 QString tocLabels(const QByteArray& nav)
 {
     const QString text = QString::fromUtf8(nav);
-    const qsizetype from = text.indexOf("<nav epub:type=\"toc\"");
-    const QString toc = text.mid(from, text.indexOf("</nav>", from) - from);
+    const qsizetype from = text.indexOf(u"<nav epub:type=\"toc\""_s);
+    const QString toc = text.mid(from, text.indexOf(u"</nav>"_s, from) - from);
     QStringList labels;
-    for (const auto& m : QRegularExpression("<a href=\"[^\"]*\">([^<]*)</a>").globalMatch(toc))
+    for (const auto& m : QRegularExpression(u"<a href=\"[^\"]*\">([^<]*)</a>"_s).globalMatch(toc))
         labels << m.captured(1);
     return labels.join(u'|');
 }
 
 std::string text(const QStringList& list)
 {
-    return list.join(" / ").toStdString();
+    return list.join(u" / "_s).toStdString();
 }
 
 // p: [classes, text]; div: [classes, src WxH].
@@ -105,71 +106,72 @@ double meanDifference(const QImage& a, const QImage& b)
 TEST(FlnExport, TheSampleBooksPagesKeepTheirTextSizesAlignmentsAndPictures)
 {
     QTemporaryDir dir;
-    const Exported e = exportBook(samplePath("sample.fln"), dir.filePath("sample.epub"));
+    const Exported e = exportBook(samplePath("sample.fln"), dir.filePath(u"sample.epub"_s));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
     EXPECT_TRUE(e.warnings.isEmpty()) << text(e.warnings);
-    EXPECT_EQ(e.run.json().value("documents").toInt(), 6);
-    EXPECT_EQ(e.run.json().value("pictures").toInt(), 2);
+    EXPECT_EQ(e.run.json().value(u"documents"_s).toInt(), 6);
+    EXPECT_EQ(e.run.json().value(u"pictures"_s).toInt(), 2);
 
     // The container: mimetype first and stored, then the rest compressed (the PNG files
     // stored, since they deflate no further), every file readable by all when unpacked.
     ASSERT_FALSE(e.entries.empty());
-    EXPECT_EQ(e.entries[0].name, "mimetype");
+    EXPECT_EQ(e.entries[0].name, u"mimetype"_s);
     EXPECT_TRUE(e.entries[0].stored);
     EXPECT_EQ(e.entries[0].data, "application/epub+zip");
-    EXPECT_FALSE(e.file("META-INF/container.xml").isEmpty());
+    EXPECT_FALSE(e.file(u"META-INF/container.xml"_s).isEmpty());
     for (const epubfile::Entry& entry : e.entries) {
-        EXPECT_EQ(entry.stored, entry.name == u"mimetype" || entry.name.endsWith(".png"))
+        EXPECT_EQ(entry.stored, entry.name == u"mimetype" || entry.name.endsWith(u".png"_s))
             << entry.name.toStdString();
         EXPECT_EQ(entry.mode, 0100644) << entry.name.toStdString();
     }
 
     const Shape index = {
-        {"ac", u"庭の一年"_s},
-        {"ac", u"一　春の庭"_s},
-        {"ac", u"二　夏の庭"_s},
-        {"ac", u"三　秋の庭"_s},
-        {"ac", u"四　冬の庭"_s},
-        {"ac", u"五　ふたたび春"_s},
-        {"ar", u"矢印で頁をめくってください"_s},
+        {u"ac"_s, u"庭の一年"_s},
+        {u"ac"_s, u"一　春の庭"_s},
+        {u"ac"_s, u"二　夏の庭"_s},
+        {u"ac"_s, u"三　秋の庭"_s},
+        {u"ac"_s, u"四　冬の庭"_s},
+        {u"ac"_s, u"五　ふたたび春"_s},
+        {u"ar"_s, u"矢印で頁をめくってください"_s},
     };
-    EXPECT_EQ(shape(e.page("index.xhtml")), index);
+    EXPECT_EQ(shape(e.page(u"index.xhtml"_s)), index);
 
     const Shape page1 = {
-        {"ac", u"一　春の庭"_s},
-        {"al",
+        {u"ac"_s, u"一　春の庭"_s},
+        {u"al"_s,
          u"三月の終わり、庭の隅の梅がようやく白い花を開いた。"
-         "冷たい風の中にも、どこか甘い匂いがまじっている。"_s},
-        {"picture ac", "images/picture-1.png 120x90"},
-        {"al",
+         u"冷たい風の中にも、どこか甘い匂いがまじっている。"_s},
+        {u"picture ac"_s, u"images/picture-1.png 120x90"_s},
+        {u"al"_s,
          u"土をやわらかく耕し、小さな畝を三本つくる。一本目には豆、"
-         "二本目には菜の花、三本目には何を蒔くか、まだ決めていない。"_s},
-        {"ar", u"三月二十八日　晴れ"_s},
+         u"二本目には菜の花、三本目には何を蒔くか、まだ決めていない。"_s},
+        {u"ar"_s, u"三月二十八日　晴れ"_s},
     };
-    EXPECT_EQ(shape(e.page("page-1.xhtml")), page1);
+    EXPECT_EQ(shape(e.page(u"page-1.xhtml"_s)), page1);
 
     const Shape page5 = {
-        {"ac", u"五　ふたたび春"_s},
-        {"al",
+        {u"ac"_s, u"五　ふたたび春"_s},
+        {u"al"_s,
          u"梅が散るころ、三本目の畝に何を蒔くかをようやく決めた。"
-         "去年の秋に拾った、名前のわからない種である。"_s},
-        {"al", u"どんな芽が出るのか、だれにもわからない。それでこそ庭は面白い。"_s},
-        {"ac", u"おわり"_s},
+         u"去年の秋に拾った、名前のわからない種である。"_s},
+        {u"al"_s, u"どんな芽が出るのか、だれにもわからない。それでこそ庭は面白い。"_s},
+        {u"ac"_s, u"おわり"_s},
     };
-    EXPECT_EQ(shape(e.page("page-5.xhtml")), page5);
+    EXPECT_EQ(shape(e.page(u"page-5.xhtml"_s)), page5);
 
     // The pictures are the sample's own pixels at the tag's size.
-    const QImage garden = QImage::fromData(e.file("EPUB/images/picture-1.png"), "PNG");
+    const QImage garden = QImage::fromData(e.file(u"EPUB/images/picture-1.png"_s), "PNG");
     const QImage source(samplePath("garden.bmp"));
     ASSERT_EQ(garden.size(), QSize(120, 90));
     ASSERT_FALSE(source.isNull());
     for (const QPoint p : {QPoint(0, 0), QPoint(119, 89), QPoint(60, 30)})
         EXPECT_EQ(garden.pixel(p), source.pixel(p));
-    EXPECT_EQ(QImage::fromData(e.file("EPUB/images/picture-2.png"), "PNG").size(), QSize(120, 80));
+    EXPECT_EQ(QImage::fromData(e.file(u"EPUB/images/picture-2.png"_s), "PNG").size(),
+              QSize(120, 80));
 
     // One size and the page's colour for all text, as the view draws it; only the rules
     // that some element uses.
-    const QByteArray css = e.file("EPUB/book.css");
+    const QByteArray css = e.file(u"EPUB/book.css"_s);
     for (const char* rule : {"p.ac {\n  text-align: center;", "p.ar {\n  text-align: right;",
                              "p.al {\n  text-align: left;\n  padding-left: 0.5em;",
                              "div.picture.ac {\n  text-align: center;",
@@ -178,15 +180,15 @@ TEST(FlnExport, TheSampleBooksPagesKeepTheirTextSizesAlignmentsAndPictures)
     for (const char* absent : {"font-size", "color", "picture.al", "picture.ar"})
         EXPECT_FALSE(css.contains(absent)) << absent;
     for (const char* file : {"index.xhtml", "page-1.xhtml", "page-5.xhtml"}) {
-        const QByteArray page = e.file(QStringLiteral("EPUB/") + file);
+        const QByteArray page = e.file(u"EPUB/"_s + QLatin1String(file));
         EXPECT_FALSE(page.contains(" s1")) << file;
         EXPECT_FALSE(page.contains("&quot;")) << file;
     }
 
     // The pictures' alternative text is their file's name without its extension, and
     // the package says the book is to be seen as well as read.
-    EXPECT_TRUE(e.file("EPUB/page-1.xhtml").contains("alt=\"garden\""));
-    const QByteArray opf = e.file("EPUB/package.opf");
+    EXPECT_TRUE(e.file(u"EPUB/page-1.xhtml"_s).contains("alt=\"garden\""));
+    const QByteArray opf = e.file(u"EPUB/package.opf"_s);
     for (const char* property :
          {"schema:accessMode\">textual", "schema:accessMode\">visual",
           "schema:accessModeSufficient\">textual,visual",
@@ -197,7 +199,7 @@ TEST(FlnExport, TheSampleBooksPagesKeepTheirTextSizesAlignmentsAndPictures)
 TEST(FlnExport, PackageAndNavigationComeFromTheHead)
 {
     QTemporaryDir dir;
-    const QString book = dir.filePath("sample.fln");
+    const QString book = dir.filePath(u"sample.fln"_s);
     ASSERT_TRUE(QFile::copy(samplePath("sample.fln"), book));
     const QDateTime changed(QDate(2020, 2, 3), QTime(4, 5, 6), QTimeZone::utc());
     {
@@ -205,27 +207,29 @@ TEST(FlnExport, PackageAndNavigationComeFromTheHead)
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         ASSERT_TRUE(f.setFileTime(changed, QFileDevice::FileModificationTime));
     }
-    const Exported e = exportBook(book, dir.filePath("a.epub"));
+    const Exported e = exportBook(book, dir.filePath(u"a.epub"_s));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
-    const QByteArray opf = e.file("EPUB/package.opf");
-    EXPECT_EQ(epubfile::elementText(opf, "title"), u"庭の一年"_s);
-    EXPECT_EQ(epubfile::elementText(opf, "creator"), u"名もなき庭師"_s);
-    EXPECT_EQ(epubfile::elementText(opf, "date"), "2026-04-01");
-    EXPECT_EQ(epubfile::elementText(opf, "language"), "ja");
+    const QByteArray opf = e.file(u"EPUB/package.opf"_s);
+    EXPECT_EQ(epubfile::elementText(opf, u"title"_s), u"庭の一年"_s);
+    EXPECT_EQ(epubfile::elementText(opf, u"creator"_s), u"名もなき庭師"_s);
+    EXPECT_EQ(epubfile::elementText(opf, u"date"_s), u"2026-04-01"_s);
+    EXPECT_EQ(epubfile::elementText(opf, u"language"_s), u"ja"_s);
     EXPECT_TRUE(opf.contains("<meta property=\"dcterms:modified\">2020-02-03T04:05:06Z</meta>"));
     EXPECT_TRUE(opf.contains("<meta name=\"generator\" content=\"Redadar Doravi fln "));
-    const QString id = epubfile::elementText(opf, "identifier");
-    EXPECT_TRUE(QRegularExpression("^urn:uuid:[0-9a-f-]{36}$").match(id).hasMatch())
+    const QString id = epubfile::elementText(opf, u"identifier"_s);
+    EXPECT_TRUE(QRegularExpression(u"^urn:uuid:[0-9a-f-]{36}$"_s).match(id).hasMatch())
         << id.toStdString();
     // The spine reads the index first, then the pages in order.
     const QString spine = QString::fromUtf8(opf.mid(opf.indexOf("<spine>")));
     QStringList order;
-    for (const auto& m : QRegularExpression("idref=\"([^\"]+)\"").globalMatch(spine))
+    for (const auto& m : QRegularExpression(u"idref=\"([^\"]+)\""_s).globalMatch(spine))
         order << m.captured(1);
-    EXPECT_EQ(order, QStringList({"index", "page-1", "page-2", "page-3", "page-4", "page-5"}));
+    EXPECT_EQ(
+        order,
+        QStringList({u"index"_s, u"page-1"_s, u"page-2"_s, u"page-3"_s, u"page-4"_s, u"page-5"_s}));
 
     // The contents name each page by its first line; landmarks and a page list follow.
-    const QByteArray nav = e.file("EPUB/nav.xhtml");
+    const QByteArray nav = e.file(u"EPUB/nav.xhtml"_s);
     EXPECT_EQ(tocLabels(nav),
               u"目次|- 1 - 一　春の庭|- 2 - 二　夏の庭|- 3 - 三　秋の庭|- 4 - 四　冬の庭|"
               "- 5 - 五　ふたたび春"_s);
@@ -234,8 +238,8 @@ TEST(FlnExport, PackageAndNavigationComeFromTheHead)
     EXPECT_TRUE(nav.contains("<a epub:type=\"bodymatter\" href=\"page-1.xhtml\">"));
     EXPECT_TRUE(nav.contains("<li><a href=\"page-5.xhtml\">5</a></li>"));
     // The older readers' contents say the same, under the package's identifier.
-    const QByteArray ncx = e.file("EPUB/toc.ncx");
-    EXPECT_EQ(epubfile::elementText(ncx, "text"),
+    const QByteArray ncx = e.file(u"EPUB/toc.ncx"_s);
+    EXPECT_EQ(epubfile::elementText(ncx, u"text"_s),
               u"庭の一年|目次|- 1 - 一　春の庭|- 2 - 二　夏の庭|- 3 - 三　秋の庭|- 4 - 四　冬の庭|"
               "- 5 - 五　ふたたび春"_s);
     EXPECT_TRUE(opf.contains("<spine toc=\"ncx\">"));
@@ -252,11 +256,11 @@ TEST(FlnExport, PackageAndNavigationComeFromTheHead)
     // The cover: the index's first screen, in its proportions, at e-readers' width.
     EXPECT_TRUE(opf.contains("href=\"images/cover.png\" media-type=\"image/png\" "
                              "properties=\"cover-image\""));
-    const QImage cover = QImage::fromData(e.file("EPUB/images/cover.png"), "PNG");
+    const QImage cover = QImage::fromData(e.file(u"EPUB/images/cover.png"_s), "PNG");
     EXPECT_EQ(cover.size(), QSize(800, 509));
     const QImage screen = QImage::fromData(
-        readBytes(runFln({"render", book, "-o", dir.filePath("screen.png")}).exitCode == 0
-                      ? dir.filePath("screen.png")
+        readBytes(runFln({u"render"_s, book, u"-o"_s, dir.filePath(u"screen.png"_s)}).exitCode == 0
+                      ? dir.filePath(u"screen.png"_s)
                       : QString()),
         "PNG");
     ASSERT_EQ(screen.size(), QSize(401, 255));
@@ -269,51 +273,53 @@ TEST(FlnExport, PackageAndNavigationComeFromTheHead)
     EXPECT_GT(meanDifference(screen, white), 1) << "the screen is not blank";
 
     // The same book gives the same bytes; another book another identifier.
-    const Exported again = exportBook(book, dir.filePath("b.epub"));
-    EXPECT_EQ(readBytes(dir.filePath("a.epub")), readBytes(dir.filePath("b.epub")));
+    const Exported again = exportBook(book, dir.filePath(u"b.epub"_s));
+    EXPECT_EQ(readBytes(dir.filePath(u"a.epub"_s)), readBytes(dir.filePath(u"b.epub"_s)));
     QByteArray changedText = readBytes(book);
     changedText.replace("size=\"10\"", "size=\"11\"");
-    const QString other = exportbooks::writeFile(QDir(dir.path()), "other/sample.fln", changedText);
-    const Exported third = exportBook(other, dir.filePath("c.epub"));
+    const QString other =
+        exportbooks::writeFile(QDir(dir.path()), u"other/sample.fln"_s, changedText);
+    const Exported third = exportBook(other, dir.filePath(u"c.epub"_s));
     ASSERT_EQ(third.run.exitCode, 0);
-    EXPECT_NE(epubfile::elementText(third.file("EPUB/package.opf"), "identifier"), id);
+    EXPECT_NE(epubfile::elementText(third.file(u"EPUB/package.opf"_s), u"identifier"_s), id);
 }
 
 TEST(FlnExport, PicturesAreCutAsThePageCopiesThemAndMissingOnesReported)
 {
     QTemporaryDir dir;
     const QString book = exportbooks::picturesBook(QDir(dir.path()));
-    const Exported e = exportBook(book, dir.filePath("pictures.epub"));
+    const Exported e = exportBook(book, dir.filePath(u"pictures.epub"_s));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
     EXPECT_EQ(e.warnings,
-              QStringList({"page 1: picture not found: missing.bmp",
-                           "page 1: picture not found: ../outside.bmp",
-                           "page 1: picture cannot be read: broken.bmp"}));
+              QStringList({u"page 1: picture not found: missing.bmp"_s,
+                           u"page 1: picture not found: ../outside.bmp"_s,
+                           u"page 1: picture cannot be read: broken.bmp"_s}));
     // Reported on standard error as well.
     EXPECT_TRUE(e.run.err.contains("page 1: picture not found: missing.bmp"));
     EXPECT_TRUE(e.run.err.contains("page 1: picture cannot be read: broken.bmp"));
 
     const Shape page = {
-        {"picture ac", "images/picture-1.png 10x8"},
+        {u"picture ac"_s, u"images/picture-1.png 10x8"_s},
         // A tag larger than the picture: only the picture's own pixels.
-        {"picture al", "images/picture-2.png 20x16"},
-        {"picture ar", "images/picture-1.png 10x8"},
-        {"picture ar", "images/picture-3.png 5x5"},
-        {"ar", "after"},
+        {u"picture al"_s, u"images/picture-2.png 20x16"_s},
+        {u"picture ar"_s, u"images/picture-1.png 10x8"_s},
+        {u"picture ar"_s, u"images/picture-3.png 5x5"_s},
+        {u"ar"_s, u"after"_s},
     };
-    EXPECT_EQ(shape(e.page("page-1.xhtml")), page);
-    EXPECT_EQ(e.run.json().value("pictures").toInt(), 3);
+    EXPECT_EQ(shape(e.page(u"page-1.xhtml"_s)), page);
+    EXPECT_EQ(e.run.json().value(u"pictures"_s).toInt(), 3);
 
-    const QImage cut = QImage::fromData(e.file("EPUB/images/picture-1.png"), "PNG");
+    const QImage cut = QImage::fromData(e.file(u"EPUB/images/picture-1.png"_s), "PNG");
     ASSERT_EQ(cut.size(), QSize(10, 8));
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 10; ++x)
             ASSERT_EQ(cut.pixel(x, y), exportbooks::gardenPixel(x, y)) << x << "," << y;
-    EXPECT_EQ(QImage::fromData(e.file("EPUB/images/picture-2.png"), "PNG").size(), QSize(20, 16));
-    EXPECT_EQ(QImage::fromData(e.file("EPUB/images/picture-3.png"), "PNG").size(), QSize(5, 5));
-    EXPECT_TRUE(e.file("EPUB/images/picture-4.png").isEmpty());
+    EXPECT_EQ(QImage::fromData(e.file(u"EPUB/images/picture-2.png"_s), "PNG").size(),
+              QSize(20, 16));
+    EXPECT_EQ(QImage::fromData(e.file(u"EPUB/images/picture-3.png"_s), "PNG").size(), QSize(5, 5));
+    EXPECT_TRUE(e.file(u"EPUB/images/picture-4.png"_s).isEmpty());
     EXPECT_TRUE(
-        e.file("EPUB/package.opf")
+        e.file(u"EPUB/package.opf"_s)
             .contains(
                 "<item id=\"picture-3\" href=\"images/picture-3.png\" media-type=\"image/png\"/>"));
 }
@@ -322,30 +328,30 @@ TEST(FlnExport, AlignmentsAndMarkupCharactersCarryOverInThePagesOwnSizeAndColour
 {
     QTemporaryDir dir;
     const QString book = exportbooks::stylesBook(QDir(dir.path()));
-    const Exported e = exportBook(book, dir.filePath("styles.epub"));
+    const Exported e = exportBook(book, dir.filePath(u"styles.epub"_s));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
     const Shape page = {
-        {"", "unset"},
-        {"al", "red"},
-        {"al", "blue"},  // "x" is no alignment: left stays
-        {"ac", "black"},
-        {"ar", "no colour"},
-        {"ar", "a & b \"q\" 'r'"},
-        {"ar", u"  two  spaces　全角"_s},
-        {"ar", "invisible"},  // size 00: the page prints one empty line, the text goes out
-        {"ar", "/font"},
-        {"ar", "\n"},  // the page's last segment: an empty run
+        {u""_s, u"unset"_s},
+        {u"al"_s, u"red"_s},
+        {u"al"_s, u"blue"_s},  // u"x"_s is no alignment: left stays
+        {u"ac"_s, u"black"_s},
+        {u"ar"_s, u"no colour"_s},
+        {u"ar"_s, u"a & b \"q\" 'r'"_s},
+        {u"ar"_s, u"  two  spaces　全角"_s},
+        {u"ar"_s, u"invisible"_s},  // size 00: the page prints one empty line, the text goes out
+        {u"ar"_s, u"/font"_s},
+        {u"ar"_s, u"\n"_s},  // the page's last segment: an empty run
     };
-    EXPECT_EQ(shape(e.page("page-1.xhtml")), page);
+    EXPECT_EQ(shape(e.page(u"page-1.xhtml"_s)), page);
     EXPECT_EQ(e.warnings,
-              QStringList({"page 1: text the page never shows, exported all the same: 9 "
-                           "characters"}));
+              QStringList({u"page 1: text the page never shows, exported all the same: 9 "
+                           u"characters"_s}));
 
-    const QByteArray css = e.file("EPUB/book.css");
+    const QByteArray css = e.file(u"EPUB/book.css"_s);
     EXPECT_TRUE(css.contains("white-space: pre-wrap;"));
     for (const char* absent : {"color", "font-size", "picture"})
         EXPECT_FALSE(css.contains(absent)) << absent;
-    EXPECT_EQ(epubfile::elementText(e.file("EPUB/package.opf"), "date"), "2026-04-01");
+    EXPECT_EQ(epubfile::elementText(e.file(u"EPUB/package.opf"_s), u"date"_s), u"2026-04-01"_s);
 }
 
 // With --tag-styles the tags' sizes and colours go out, held to what stays readable on
@@ -370,36 +376,38 @@ TEST(FlnExport, TagStylesKeepSizesWithinReadableBoundsAndOnlyColoursThatContrast
                                      "yellow", "/font", exportbooks::fontTag(u"12", u"FFFFFF"),
                                      "white", "/font", "/page 2"});
     const QString book =
-        exportbooks::writeFile(QDir(dir.path()), "tags.fln", exportbooks::bookFile(segments));
-    const QString out = dir.filePath("tags.epub");
+        exportbooks::writeFile(QDir(dir.path()), u"tags.fln"_s, exportbooks::bookFile(segments));
+    const QString out = dir.filePath(u"tags.epub"_s);
     Exported e;
-    e.run = runFln({"export", book, out, "--tag-styles"});
+    e.run = runFln({u"export"_s, book, out, u"--tag-styles"_s});
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
     e.entries = epubfile::entries(out);
-    for (const QJsonValue w : e.run.json().value("warnings").toArray())
-        e.warnings << w["where"].toString() + ": " + w["what"].toString();
+    for (const QJsonValue w : e.run.json().value(u"warnings"_s).toArray())
+        e.warnings << w[u"where"_s].toString() + u": "_s + w[u"what"_s].toString();
 
-    EXPECT_EQ(shape(e.page("page-1.xhtml")), Shape({
-                                                 {"s9", "tiny"},
-                                                 {"s24", "huge"},
-                                                 {"s16 k0000c0", "blue"},
-                                                 {"s12", "white"},
-                                                 {"s12", "red"},
-                                                 {"s10", "again"},
-                                                 {"s9 k767676", "grey"},
-                                                 {"", "none"},
-                                             }));
-    EXPECT_EQ(shape(e.page("page-2.xhtml")), Shape({{"s12", "yellow"}, {"s12", "white"}}));
+    EXPECT_EQ(shape(e.page(u"page-1.xhtml"_s)),
+              Shape({
+                  {u"s9"_s, u"tiny"_s},
+                  {u"s24"_s, u"huge"_s},
+                  {u"s16 k0000c0"_s, u"blue"_s},
+                  {u"s12"_s, u"white"_s},
+                  {u"s12"_s, u"red"_s},
+                  {u"s10"_s, u"again"_s},
+                  {u"s9 k767676"_s, u"grey"_s},
+                  {u""_s, u"none"_s},
+              }));
+    EXPECT_EQ(shape(e.page(u"page-2.xhtml"_s)),
+              Shape({{u"s12"_s, u"yellow"_s}, {u"s12"_s, u"white"_s}}));
     EXPECT_EQ(e.warnings,
-              QStringList({"page 1: colour #FFFFFF has a contrast of 1.00:1 against the white "
-                           "page, below 4.5:1, and is shown in the page's black",
-                           "page 1: colour #FF0000 has a contrast of 4.00:1 against the white "
-                           "page, below 4.5:1, and is shown in the page's black",
-                           "page 1: text the page never shows, exported all the same: 4 "
-                           "characters",
-                           "page 2: colour #FFFF00 has a contrast of 1.07:1 against the white "
-                           "page, below 4.5:1, and is shown in the page's black"}));
-    const QByteArray css = e.file("EPUB/book.css");
+              QStringList({u"page 1: colour #FFFFFF has a contrast of 1.00:1 against the white "
+                           u"page, below 4.5:1, and is shown in the page's black"_s,
+                           u"page 1: colour #FF0000 has a contrast of 4.00:1 against the white "
+                           u"page, below 4.5:1, and is shown in the page's black"_s,
+                           u"page 1: text the page never shows, exported all the same: 4 "
+                           u"characters"_s,
+                           u"page 2: colour #FFFF00 has a contrast of 1.07:1 against the white "
+                           u"page, below 4.5:1, and is shown in the page's black"_s}));
+    const QByteArray css = e.file(u"EPUB/book.css"_s);
     for (const char* rule : {".s9 {\n  font-size: 0.75em;", ".s24 {\n  font-size: 2em;",
                              ".s16 {\n  font-size: 1.3333em;", ".s10 {\n  font-size: 0.8333em;",
                              ".k0000c0 {\n  color: #0000c0;", ".k767676 {\n  color: #767676;"})
@@ -408,32 +416,32 @@ TEST(FlnExport, TagStylesKeepSizesWithinReadableBoundsAndOnlyColoursThatContrast
         EXPECT_FALSE(css.contains(absent)) << absent;
 
     // Usage errors: the switch takes no value and belongs to export alone.
-    EXPECT_EQ(runFln({"export", book, out, "--tag-styles=yes"}).exitCode, 2);
-    EXPECT_EQ(runFln({"text", book, "--tag-styles"}).exitCode, 2);
+    EXPECT_EQ(runFln({u"export"_s, book, out, u"--tag-styles=yes"_s}).exitCode, 2);
+    EXPECT_EQ(runFln({u"text"_s, book, u"--tag-styles"_s}).exitCode, 2);
 }
 
 TEST(FlnExport, EmptyPagesStayPagesAndPagesWithoutMarkersAreLeftOut)
 {
     QTemporaryDir dir;
     const QString book = exportbooks::emptyPagesBook(QDir(dir.path()));
-    const Exported e = exportBook(book, dir.filePath("empty.epub"));
+    const Exported e = exportBook(book, dir.filePath(u"empty.epub"_s));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
     EXPECT_EQ(e.warnings,
-              QStringList({"head: page 3 has no markers and is left out",
-                           "head: page 5 has no markers and is left out"}));
-    EXPECT_EQ(e.run.json().value("documents").toInt(), 4);
-    EXPECT_TRUE(e.page("index.xhtml").empty());
-    EXPECT_EQ(shape(e.page("page-1.xhtml")), Shape({{"", "one"}}));
-    EXPECT_TRUE(e.page("page-2.xhtml").empty());
-    EXPECT_EQ(shape(e.page("page-4.xhtml")), Shape({{"", "four"}}));
-    EXPECT_TRUE(e.file("EPUB/page-3.xhtml").isEmpty());
-    EXPECT_TRUE(e.file("EPUB/page-5.xhtml").isEmpty());
+              QStringList({u"head: page 3 has no markers and is left out"_s,
+                           u"head: page 5 has no markers and is left out"_s}));
+    EXPECT_EQ(e.run.json().value(u"documents"_s).toInt(), 4);
+    EXPECT_TRUE(e.page(u"index.xhtml"_s).empty());
+    EXPECT_EQ(shape(e.page(u"page-1.xhtml"_s)), Shape({{u""_s, u"one"_s}}));
+    EXPECT_TRUE(e.page(u"page-2.xhtml"_s).empty());
+    EXPECT_EQ(shape(e.page(u"page-4.xhtml"_s)), Shape({{u""_s, u"four"_s}}));
+    EXPECT_TRUE(e.file(u"EPUB/page-3.xhtml"_s).isEmpty());
+    EXPECT_TRUE(e.file(u"EPUB/page-5.xhtml"_s).isEmpty());
     // A page without text is named by its number alone.
-    EXPECT_EQ(tocLabels(e.file("EPUB/nav.xhtml")), u"目次|- 1 - one|- 2 -|- 4 - four"_s);
+    EXPECT_EQ(tocLabels(e.file(u"EPUB/nav.xhtml"_s)), u"目次|- 1 - one|- 2 -|- 4 - four"_s);
 
     // No title: the file's name; no author, no date: none in the package.
-    const QByteArray opf = e.file("EPUB/package.opf");
-    EXPECT_EQ(epubfile::elementText(opf, "title"), "empty");
+    const QByteArray opf = e.file(u"EPUB/package.opf"_s);
+    EXPECT_EQ(epubfile::elementText(opf, u"title"_s), u"empty"_s);
     EXPECT_FALSE(opf.contains("dc:creator"));
     EXPECT_FALSE(opf.contains("dc:date"));
 }
@@ -451,16 +459,16 @@ TEST(FlnExport, ATextRunIsExportedWholeWhereThePagesLinesDropItsTail)
         segments.end(),
         {"index", "/index", "page 1", exportbooks::fontTag(u"12"), run, "/font", "/page 1"});
     const QString book =
-        exportbooks::writeFile(QDir(dir.path()), "long.fln", exportbooks::bookFile(segments));
-    const Exported e = exportBook(book, dir.filePath("long.epub"));
+        exportbooks::writeFile(QDir(dir.path()), u"long.fln"_s, exportbooks::bookFile(segments));
+    const Exported e = exportBook(book, dir.filePath(u"long.epub"_s));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
-    EXPECT_EQ(shape(e.page("page-1.xhtml")), Shape({{"", QString::fromLatin1(run)}}));
+    EXPECT_EQ(shape(e.page(u"page-1.xhtml"_s)), Shape({{u""_s, QString::fromLatin1(run)}}));
     EXPECT_EQ(e.warnings,
-              QStringList({"page 1: text the page never shows, exported all the same: 3 "
-                           "characters"}));
+              QStringList({u"page 1: text the page never shows, exported all the same: 3 "
+                           u"characters"_s}));
 
     const QStringList lines =
-        QString::fromUtf8(runFln({"text", book, "--page", "1"}).out).split(u'\n');
+        QString::fromUtf8(runFln({u"text"_s, book, u"--page"_s, u"1"_s}).out).split(u'\n');
     ASSERT_EQ(lines.size(), 22);  // 21 lines and what follows the last line end
     EXPECT_EQ(lines.join(QString()), QString::fromLatin1(run.left(987)));
 }
@@ -474,69 +482,70 @@ TEST(FlnExport, AHugePageCountTakesOnlyThePagesTheBookHas)
                         {QByteArray("page ") + page, exportbooks::fontTag(u"12"), page, "/font",
                          QByteArray("/page ") + page});
     const QString book =
-        exportbooks::writeFile(QDir(dir.path()), "huge.fln", exportbooks::bookFile(segments));
-    const Exported e = exportBook(book, dir.filePath("huge.epub"));
+        exportbooks::writeFile(QDir(dir.path()), u"huge.fln"_s, exportbooks::bookFile(segments));
+    const Exported e = exportBook(book, dir.filePath(u"huge.epub"_s));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
     EXPECT_EQ(e.warnings,
-              QStringList({"head: pages 2 to 1999999998 have no markers and are left out",
-                           "head: page 2000000000 has no markers and is left out"}));
-    EXPECT_EQ(shape(e.page("page-1999999999.xhtml")), Shape({{"", "1999999999"}}));
-    EXPECT_EQ(e.run.json().value("documents").toInt(), 3);
+              QStringList({u"head: pages 2 to 1999999998 have no markers and are left out"_s,
+                           u"head: page 2000000000 has no markers and is left out"_s}));
+    EXPECT_EQ(shape(e.page(u"page-1999999999.xhtml"_s)), Shape({{u""_s, u"1999999999"_s}}));
+    EXPECT_EQ(e.run.json().value(u"documents"_s).toInt(), 3);
 }
 
 TEST(FlnExport, UndecodableBytesBecomeReplacementCharactersAndNothingElseChanges)
 {
     QTemporaryDir dir;
     const QString book = exportbooks::bytesBook(QDir(dir.path()));
-    const Exported e = exportBook(book, dir.filePath("bytes.epub"));
+    const Exported e = exportBook(book, dir.filePath(u"bytes.epub"_s));
     ASSERT_EQ(e.run.exitCode, 0) << e.run.err.toStdString();
-    EXPECT_EQ(shape(e.page("page-1.xhtml")),
-              Shape({{"", u"a\uFFFDb\uFFFD\uFFFD\uFFFDc\uFFFDd\uE000e\u007Ff"_s}, {"", "ok"}}));
-    EXPECT_EQ(epubfile::elementText(e.file("EPUB/package.opf"), "title"), u"題\uFFFD名"_s);
+    EXPECT_EQ(
+        shape(e.page(u"page-1.xhtml"_s)),
+        Shape({{u""_s, u"a\uFFFDb\uFFFD\uFFFD\uFFFDc\uFFFDd\uE000e\u007Ff"_s}, {u""_s, u"ok"_s}}));
+    EXPECT_EQ(epubfile::elementText(e.file(u"EPUB/package.opf"_s), u"title"_s), u"題\uFFFD名"_s);
     EXPECT_EQ(e.warnings,
-              QStringList({"head: the date is no calendar date and is left out of the metadata",
-                           "head: bytes that are not Shift-JIS, shown as U+FFFD: 1",
-                           "page 1: bytes that are not Shift-JIS, shown as U+FFFD: 2",
-                           "page 1: control characters, shown as U+FFFD: 3"}));
+              QStringList({u"head: the date is no calendar date and is left out of the metadata"_s,
+                           u"head: bytes that are not Shift-JIS, shown as U+FFFD: 1"_s,
+                           u"page 1: bytes that are not Shift-JIS, shown as U+FFFD: 2"_s,
+                           u"page 1: control characters, shown as U+FFFD: 3"_s}));
 }
 
 TEST(FlnExport, ARefusedBookOrAnUnwritablePlaceWritesNothing)
 {
     QTemporaryDir dir;
-    const QString out = dir.filePath("out.epub");
-    const FlnRun refused = runFln({"export", fixturePath("fln/refused.fln"), out});
+    const QString out = dir.filePath(u"out.epub"_s);
+    const FlnRun refused = runFln({u"export"_s, fixturePath("fln/refused.fln"), out});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.isEmpty());
     EXPECT_TRUE(refused.err.contains("refused.fln")) << refused.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out));
 
     const FlnRun nowhere =
-        runFln({"export", samplePath("sample.fln"), dir.filePath("no/such/out.epub")});
+        runFln({u"export"_s, samplePath("sample.fln"), dir.filePath(u"no/such/out.epub"_s)});
     EXPECT_EQ(nowhere.exitCode, 1);
     EXPECT_TRUE(nowhere.out.isEmpty());
     EXPECT_FALSE(nowhere.err.isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("no")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"no"_s)));
 
     // Never over the book itself, however it is named.
-    const QString book = dir.filePath("book.fln");
+    const QString book = dir.filePath(u"book.fln"_s);
     ASSERT_TRUE(QFile::copy(samplePath("sample.fln"), book));
-    const FlnRun itself = runFln({"export", book, dir.filePath("./book.fln")});
+    const FlnRun itself = runFln({u"export"_s, book, dir.filePath(u"./book.fln"_s)});
     EXPECT_EQ(itself.exitCode, 1);
     EXPECT_EQ(readBytes(book), readBytes(samplePath("sample.fln")));
 
     // An existing folder in the way stays as it was.
-    QDir(dir.path()).mkdir("folder.epub");
-    EXPECT_EQ(runFln({"export", book, dir.filePath("folder.epub")}).exitCode, 1);
-    EXPECT_TRUE(QFileInfo(dir.filePath("folder.epub")).isDir());
+    QDir(dir.path()).mkdir(u"folder.epub"_s);
+    EXPECT_EQ(runFln({u"export"_s, book, dir.filePath(u"folder.epub"_s)}).exitCode, 1);
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"folder.epub"_s)).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList({"book.fln", "folder.epub"}));
+              QStringList({u"book.fln"_s, u"folder.epub"_s}));
 
     for (const QStringList& call :
-         {QStringList{"export", samplePath("sample.fln")},
-          QStringList{"export", samplePath("sample.fln"), out, out},
-          QStringList{"export", samplePath("sample.fln"), out, "--page", "1"}}) {
+         {QStringList{u"export"_s, samplePath("sample.fln")},
+          QStringList{u"export"_s, samplePath("sample.fln"), out, out},
+          QStringList{u"export"_s, samplePath("sample.fln"), out, u"--page"_s, u"1"_s}}) {
         const FlnRun run = runFln(call);
-        EXPECT_EQ(run.exitCode, 2) << call.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, 2) << call.join(u' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists(out));
@@ -546,26 +555,27 @@ TEST(FlnExport, ARefusedBookOrAnUnwritablePlaceWritesNothing)
 TEST(FlnExport, TheOutputsFaultIsNamedAndADashWritesTheBookToStandardOutput)
 {
     QTemporaryDir dir;
-    const QString book = dir.filePath("book.fln");
+    const QString book = dir.filePath(u"book.fln"_s);
     ASSERT_TRUE(QFile::copy(samplePath("sample.fln"), book));
-    QDir(dir.path()).mkdir("folder.epub");
-    const QString target = dir.filePath("target.epub");
-    exportbooks::writeFile(QDir(dir.path()), "target.epub", "kept");
-    ASSERT_TRUE(QFile::link(target, dir.filePath("link.epub")));
-    ASSERT_TRUE(QFile::link(book, dir.filePath("booklink.epub")));
+    QDir(dir.path()).mkdir(u"folder.epub"_s);
+    const QString target = dir.filePath(u"target.epub"_s);
+    exportbooks::writeFile(QDir(dir.path()), u"target.epub"_s, "kept");
+    ASSERT_TRUE(QFile::link(target, dir.filePath(u"link.epub"_s)));
+    ASSERT_TRUE(QFile::link(book, dir.filePath(u"booklink.epub"_s)));
 
     const struct {
         QString out;
         const char* says;
     } cases[] = {
-        {dir.filePath("folder.epub"), "folder.epub: is a folder"},
-        {"/dev/full", "/dev/full: No space left on device"},
-        {dir.filePath("link.epub"), "link.epub: is a symbolic link, which is not written through"},
-        {dir.filePath("booklink.epub"), "booklink.epub: is the book itself"},
-        {dir.filePath("no/such/out.epub"), "out.epub: No such file or directory"},
+        {dir.filePath(u"folder.epub"_s), "folder.epub: is a folder"},
+        {u"/dev/full"_s, "/dev/full: No space left on device"},
+        {dir.filePath(u"link.epub"_s),
+         "link.epub: is a symbolic link, which is not written through"},
+        {dir.filePath(u"booklink.epub"_s), "booklink.epub: is the book itself"},
+        {dir.filePath(u"no/such/out.epub"_s), "out.epub: No such file or directory"},
     };
     for (const auto& c : cases) {
-        const FlnRun run = runFln({"export", book, c.out});
+        const FlnRun run = runFln({u"export"_s, book, c.out});
         EXPECT_EQ(run.exitCode, 1) << c.out.toStdString();
         EXPECT_TRUE(run.out.isEmpty()) << c.out.toStdString();
         EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
@@ -573,15 +583,15 @@ TEST(FlnExport, TheOutputsFaultIsNamedAndADashWritesTheBookToStandardOutput)
     }
     EXPECT_EQ(readBytes(target), "kept");
     EXPECT_EQ(readBytes(book), readBytes(samplePath("sample.fln")));
-    EXPECT_TRUE(QFileInfo(dir.filePath("folder.epub")).isDir());
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"folder.epub"_s)).isDir());
 
     // "-": the EPUB itself on standard output, the same bytes as in a file, no report.
-    const FlnRun file = runFln({"export", book, dir.filePath("file.epub")});
+    const FlnRun file = runFln({u"export"_s, book, dir.filePath(u"file.epub"_s)});
     ASSERT_EQ(file.exitCode, 0) << file.err.toStdString();
-    const FlnRun piped = runFln({"export", book, "-"});
+    const FlnRun piped = runFln({u"export"_s, book, u"-"_s});
     EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
-    EXPECT_EQ(piped.out, readBytes(dir.filePath("file.epub")));
-    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("-")));
+    EXPECT_EQ(piped.out, readBytes(dir.filePath(u"file.epub"_s)));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(u"-"_s)));
 }
 
 // "-" with standard output on a real terminal: a pseudo-terminal, whose other end the
@@ -634,18 +644,18 @@ TEST(FlnExport, AFullDiskLeavesTheOldFileAsItWasAndNoTemporaryBehind)
                        "echo \"rc=$?\"\n"
                        "echo \"content=$(cat \"$1/out.epub\")\"\n"
                        "ls -A \"$1\"\n");
-    QDir(dir.path()).mkdir("mnt");
+    QDir(dir.path()).mkdir(u"mnt"_s);
     QProcess process;
-    process.start("unshare",
-                  {"-m", "sh", "-c", script, "sh", dir.filePath("mnt"), QStringLiteral(FLN_PATH),
-                   samplePath("sample.fln")});
+    process.start(u"unshare"_s,
+                  {u"-m"_s, u"sh"_s, u"-c"_s, script, u"sh"_s, dir.filePath(u"mnt"_s),
+                   QStringLiteral(FLN_PATH), samplePath("sample.fln")});
     ASSERT_TRUE(process.waitForFinished(60000));
     if (process.exitCode() == 77 || process.exitStatus() != QProcess::NormalExit
         || process.error() == QProcess::FailedToStart)
         GTEST_SKIP() << "cannot mount a tmpfs here";
     const QString report = QString::fromUtf8(process.readAllStandardOutput());
-    EXPECT_EQ(report, "rc=1\ncontent=old\nfiller\nout.epub\n") << report.toStdString();
-    EXPECT_FALSE(readBytes(dir.filePath("err")).isEmpty());
+    EXPECT_EQ(report, u"rc=1\ncontent=old\nfiller\nout.epub\n"_s) << report.toStdString();
+    EXPECT_FALSE(readBytes(dir.filePath(u"err"_s)).isEmpty());
 }
 
 }  // namespace

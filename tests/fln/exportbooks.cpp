@@ -10,6 +10,8 @@
 
 #include "document/sjis.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace redadar::test::exportbooks {
 
 QByteArray sjis(std::u16string_view text)
@@ -99,13 +101,13 @@ std::vector<QByteArray> join(std::vector<std::vector<QByteArray>> parts)
 
 QString picturesBook(const QDir& dir)
 {
-    const QDir folder(dir.filePath("pictures"));
-    savePicture(folder, "garden.bmp", 20, 16);
-    savePicture(folder, "sub/leaf.bmp", 6, 6);
-    savePicture(dir, "outside.bmp", 4, 4);  // beside the book's folder, not in it
-    writeFile(folder, "broken.bmp", "this is no picture");
+    const QDir folder(dir.filePath(u"pictures"_s));
+    savePicture(folder, u"garden.bmp"_s, 20, 16);
+    savePicture(folder, u"sub/leaf.bmp"_s, 6, 6);
+    savePicture(dir, u"outside.bmp"_s, 4, 4);  // beside the book's folder, not in it
+    writeFile(folder, u"broken.bmp"_s, "this is no picture");
     return writeFile(
-        folder, "pictures.fln",
+        folder, u"pictures.fln"_s,
         bookFile(join({
             head(u"絵", u"", u"1", u""),
             {"index", fontTag(u"12"), sjis(u"絵のページ"), "/font", "/index", "page 1"},
@@ -123,9 +125,9 @@ QString picturesBook(const QDir& dir)
 
 QString stylesBook(const QDir& dir)
 {
-    const QDir folder(dir.filePath("styles"));
+    const QDir folder(dir.filePath(u"styles"_s));
     return writeFile(
-        folder, "styles.fln",
+        folder, u"styles.fln"_s,
         bookFile(join({
             head(u"色と大きさ", u"書き手", u"1", u"2026/4/1"),
             {"index", fontTag(u"12"), sjis(u"目次の行"), "/font", "/index", "page 1"},
@@ -145,8 +147,8 @@ QString stylesBook(const QDir& dir)
 
 QString emptyPagesBook(const QDir& dir)
 {
-    const QDir folder(dir.filePath("empty"));
-    return writeFile(folder, "empty.fln",
+    const QDir folder(dir.filePath(u"empty"_s));
+    return writeFile(folder, u"empty.fln"_s,
                      bookFile(join({
                          head(u"", u"", u"5", u""),
                          {"index", "/index"},
@@ -158,10 +160,10 @@ QString emptyPagesBook(const QDir& dir)
 
 QString bytesBook(const QDir& dir)
 {
-    const QDir folder(dir.filePath("bytes"));
+    const QDir folder(dir.filePath(u"bytes"_s));
     std::vector<QByteArray> headBlock = head(u"", u"", u"1", u"令和8年");
     headBlock[2] = "title=\"" + sjis(u"題") + "\x80" + sjis(u"名") + "\"";
-    return writeFile(folder, "bytes.fln",
+    return writeFile(folder, u"bytes.fln"_s,
                      bookFile(join({
                          headBlock,
                          {"index", fontTag(u"12"), sjis(u"目次"), "/font", "/index", "page 1"},

@@ -44,7 +44,7 @@ TEST(ExportParts, HeadDatesThatNameADayMonthOrYear)
     for (const auto& c : cases) {
         const std::optional<QString> got = calendarDate(c.date);
         if (c.expected)
-            EXPECT_EQ(got.value_or("none"), c.expected)
+            EXPECT_EQ(got.value_or(u"none"_s), QLatin1String(c.expected))
                 << QString::fromStdU16String(c.date).toStdString();
         else
             EXPECT_FALSE(got) << QString::fromStdU16String(c.date).toStdString();

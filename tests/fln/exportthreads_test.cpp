@@ -10,6 +10,8 @@
 #include "exportbooks.h"
 #include "tools/fln/export/epubexport.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 
 namespace {
@@ -27,7 +29,7 @@ TEST(ExportThreads, TheEpubIsTheSameBytesOnOneThreadAndOnMany)
         run += exportbooks::sjis(u"春の庭に") + QByteArray::number(i) + ' ';
     QImage picture(30, 20, QImage::Format_RGB32);
     picture.fill(qRgb(1, 2, 3));
-    ASSERT_TRUE(picture.save(dir.filePath("p.bmp"), "BMP"));
+    ASSERT_TRUE(picture.save(dir.filePath(u"p.bmp"_s), "BMP"));
     for (int page = 1; page <= 300; ++page) {
         const QByteArray n = QByteArray::number(page);
         segments.insert(segments.end(),
@@ -39,7 +41,7 @@ TEST(ExportThreads, TheEpubIsTheSameBytesOnOneThreadAndOnMany)
         segments.push_back("/page " + n);
     }
     const QString book =
-        exportbooks::writeFile(QDir(dir.path()), "many.fln", exportbooks::bookFile(segments));
+        exportbooks::writeFile(QDir(dir.path()), u"many.fln"_s, exportbooks::bookFile(segments));
 
     std::vector<QByteArray> epubs;
     for (const int threads : {1, 2, 3, 8}) {
@@ -47,7 +49,7 @@ TEST(ExportThreads, TheEpubIsTheSameBytesOnOneThreadAndOnMany)
         ASSERT_TRUE(redadar::readBook(book, store).ok);
         fln::epub::ExportOptions options;
         options.threads = threads;
-        const auto outcome = fln::epub::exportEpub(store, {"many.fln", {}}, options);
+        const auto outcome = fln::epub::exportEpub(store, {u"many.fln"_s, {}}, options);
         ASSERT_TRUE(outcome.ok) << outcome.reason.toStdString();
         EXPECT_EQ(outcome.documents, 301);
         EXPECT_EQ(outcome.pictures, 20);

@@ -9,6 +9,8 @@
 
 #include "runfln.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 
 namespace {
@@ -20,14 +22,14 @@ using ShellRun = ProcessRun;
 ShellRun shell(const QString& line, const QList<std::pair<QString, QString>>& env = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("FLN", QStringLiteral(FLN_PATH));
+    environment.insert(u"FLN"_s, QStringLiteral(FLN_PATH));
     for (const auto& [name, value] : env) {
         if (value.isEmpty())
             environment.remove(name);
         else
             environment.insert(name, value);
     }
-    return runProcess("bash", {"-c", line}, environment);
+    return runProcess(u"bash"_s, {u"-c"_s, line}, environment);
 }
 
 const QString sample = samplePath("sample.fln");
@@ -48,17 +50,18 @@ TEST(FlnOutput, LostOutputExitsOneWithAMessage)
     QTemporaryDir dir;
     for (const Case& c : cases) {
         for (const QString& command :
-             {"segments '" + sample + "'", "check '" + sample + "'", QString("--help"),
-              QString("--version"), "resave '" + sample + "' '" + dir.filePath("out.fln") + "'"}) {
-            const QString line = "\"$FLN\" " + command + " " + c.redirect;
+             {u"segments '"_s + sample + u"'"_s, u"check '"_s + sample + u"'"_s, u"--help"_s,
+              u"--version"_s,
+              u"resave '"_s + sample + u"' '"_s + dir.filePath(u"out.fln"_s) + u"'"_s}) {
+            const QString line = u"\"$FLN\" "_s + command + u" "_s + QLatin1String(c.redirect);
             const ShellRun run = shell(line);
             EXPECT_EQ(run.exitCode, 1) << line.toStdString();
             EXPECT_TRUE(run.err.contains(c.said))
                 << line.toStdString() << ": " << run.err.toStdString();
         }
         // A closed output is found before anything is written.
-        if (c.redirect == QLatin1String(">&-")) {
-            EXPECT_FALSE(QFile::exists(dir.filePath("out.fln")));
+        if (std::string_view(c.redirect) == ">&-") {
+            EXPECT_FALSE(QFile::exists(dir.filePath(u"out.fln"_s)));
         }
     }
 }
@@ -74,19 +77,19 @@ TEST(FlnOutput, AReaderThatStopsEndsTheToolQuietly)
     for (int i = 0; i < 4000; ++i)
         book += QByteArray(150, 'a') + "<p align=\"c\">";
     book += "</index>\r\n";
-    const QString path = dir.filePath("big.fln");
+    const QString path = dir.filePath(u"big.fln"_s);
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     ASSERT_EQ(file.write(book), book.size());
     file.close();
 
-    const ShellRun run = shell("trap '' PIPE; \"$FLN\" segments '" + path
-                               + "' | head -c 10 >/dev/null; echo \"${PIPESTATUS[0]}\"");
+    const ShellRun run = shell(u"trap '' PIPE; \"$FLN\" segments '"_s + path
+                               + u"' | head -c 10 >/dev/null; echo \"${PIPESTATUS[0]}\""_s);
     EXPECT_EQ(run.out.trimmed(), "141") << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("fln:")) << run.err.toStdString();
 
     // Read to the end, the same output is complete and the tool succeeds.
-    const ShellRun whole = shell("\"$FLN\" segments '" + path + "' | wc -c");
+    const ShellRun whole = shell(u"\"$FLN\" segments '"_s + path + u"' | wc -c"_s);
     EXPECT_GT(whole.out.trimmed().toLongLong(), 600000);
 }
 
@@ -94,15 +97,18 @@ TEST(FlnOutput, AReaderThatStopsEndsTheToolQuietly)
 TEST(FlnOutput, RunsWithAnInheritedPlatformAndNoDisplay)
 {
     QTemporaryDir dir;
-    const QString png = dir.filePath("band.png");
+    const QString png = dir.filePath(u"band.png"_s);
     for (const char* platform : {"xcb", "wayland", "nosuchplatform"}) {
         const QList<std::pair<QString, QString>> env = {
-            {"QT_QPA_PLATFORM", platform}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
-        const ShellRun check = shell("\"$FLN\" check '" + sample + "'", env);
+            {u"QT_QPA_PLATFORM"_s, QLatin1String(platform)},
+            {u"DISPLAY"_s, u""_s},
+            {u"WAYLAND_DISPLAY"_s, u""_s}};
+        const ShellRun check = shell(u"\"$FLN\" check '"_s + sample + u"'"_s, env);
         EXPECT_EQ(check.exitCode, 0) << platform << ": " << check.err.toStdString();
         EXPECT_TRUE(check.out.contains("\"problems\"")) << platform;
         QFile::remove(png);
-        const ShellRun render = shell("\"$FLN\" render '" + sample + "' -o '" + png + "'", env);
+        const ShellRun render =
+            shell(u"\"$FLN\" render '"_s + sample + u"' -o '"_s + png + u"'"_s, env);
         EXPECT_EQ(render.exitCode, 0) << platform << ": " << render.err.toStdString();
         EXPECT_TRUE(QFile::exists(png)) << platform;
     }
@@ -110,11 +116,11 @@ TEST(FlnOutput, RunsWithAnInheritedPlatformAndNoDisplay)
 
 TEST(FlnOutput, VersionIsTheProjectsVersion)
 {
-    const FlnRun run = runFln({"--version"});
+    const FlnRun run = runFln({u"--version"_s});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, QByteArray("fln " REDADAR_VERSION "\n"));
     // Only alone: as a subcommand's option it is a usage error.
-    EXPECT_EQ(runFln({"check", sample, "--version"}).exitCode, 2);
+    EXPECT_EQ(runFln({u"check"_s, sample, u"--version"_s}).exitCode, 2);
 }
 
 // Where the session gives no runtime folder (cron, a root shell, a sandbox) or one Qt
@@ -123,21 +129,22 @@ TEST(FlnOutput, VersionIsTheProjectsVersion)
 TEST(FlnOutput, NoRuntimeFolderLeavesNothingBehindAndSaysNothing)
 {
     QTemporaryDir dir;
-    const QString temporary = dir.filePath("tmp");
-    const QString open = dir.filePath("open");  // a folder others may enter
-    ASSERT_TRUE(QDir(dir.path()).mkpath("tmp"));
-    ASSERT_TRUE(QDir(dir.path()).mkpath("open"));
+    const QString temporary = dir.filePath(u"tmp"_s);
+    const QString open = dir.filePath(u"open"_s);  // a folder others may enter
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"tmp"_s));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"open"_s));
     ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                 | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                                 | QFileDevice::ExeOther));
-    const QString png = dir.filePath("out.png");
+    const QString png = dir.filePath(u"out.png"_s);
     for (const QString& runtime : {QString(), open}) {
         for (const QString& command :
-             {"segments '" + sample + "'", "check '" + sample + "'", "text '" + sample + "'",
-              "render '" + sample + "' -o '" + png + "'",
-              "thumbnail '" + sample + "' '" + png + "'", QString("--help")}) {
-            const QString line = "\"$FLN\" " + command + " >/dev/null";
-            const ShellRun run = shell(line, {{"XDG_RUNTIME_DIR", runtime}, {"TMPDIR", temporary}});
+             {u"segments '"_s + sample + u"'"_s, u"check '"_s + sample + u"'"_s,
+              u"text '"_s + sample + u"'"_s, u"render '"_s + sample + u"' -o '"_s + png + u"'"_s,
+              u"thumbnail '"_s + sample + u"' '"_s + png + u"'"_s, u"--help"_s}) {
+            const QString line = u"\"$FLN\" "_s + command + u" >/dev/null"_s;
+            const ShellRun run =
+                shell(line, {{u"XDG_RUNTIME_DIR"_s, runtime}, {u"TMPDIR"_s, temporary}});
             EXPECT_EQ(run.exitCode, 0) << line.toStdString();
             EXPECT_EQ(run.err.toStdString(), "") << line.toStdString();
             EXPECT_EQ(QDir(temporary).entryList(QDir::AllEntries | QDir::NoDotAndDotDot

@@ -12,29 +12,31 @@
 
 #include "runfln.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 
 namespace {
 
 // Every subcommand that writes a file, with OUT where the file goes.
 const QStringList kWriters[] = {
-    {"render", "BOOK", "-o", "OUT"},
-    {"thumbnail", "BOOK", "OUT"},
-    {"export", "BOOK", "OUT"},
-    {"resave", "BOOK", "OUT"},
+    {u"render"_s, u"BOOK"_s, u"-o"_s, u"OUT"_s},
+    {u"thumbnail"_s, u"BOOK"_s, u"OUT"_s},
+    {u"export"_s, u"BOOK"_s, u"OUT"_s},
+    {u"resave"_s, u"BOOK"_s, u"OUT"_s},
 };
 
 QStringList call(const QStringList& writer, const QString& book, const QString& out)
 {
     QStringList args = writer;
-    args.replaceInStrings(QRegularExpression("^BOOK$"), book);
-    args.replaceInStrings(QRegularExpression("^OUT$"), out);
+    args.replaceInStrings(QRegularExpression(u"^BOOK$"_s), book);
+    args.replaceInStrings(QRegularExpression(u"^OUT$"_s), out);
     return args;
 }
 
 struct Folder {
     QTemporaryDir dir;
-    QString book = dir.filePath("book.fln");
+    QString book = dir.filePath(u"book.fln"_s);
     QByteArray original = readBytes(samplePath("sample.fln"));
 
     Folder() { EXPECT_TRUE(QFile::copy(samplePath("sample.fln"), book)); }
@@ -68,10 +70,11 @@ TEST(FlnOutputRule, NoWriterReplacesTheBookItself)
             Folder f;
             SCOPED_TRACE(writer.first().toStdString() + " over " + way.what);
             if (way.hardLink) {
-                ASSERT_EQ(::link(qPrintable(f.book), qPrintable(f.path(way.hardLink))), 0);
+                ASSERT_EQ(
+                    ::link(qPrintable(f.book), qPrintable(f.path(QLatin1String(way.hardLink)))), 0);
             }
             if (way.symbolicLink) {
-                ASSERT_TRUE(QFile::link("book.fln", f.path(way.symbolicLink)));
+                ASSERT_TRUE(QFile::link(u"book.fln"_s, f.path(QLatin1String(way.symbolicLink))));
             }
             const QStringList before = f.entries();
             const QString out =
@@ -106,27 +109,28 @@ TEST(FlnOutputRule, LinksFoldersDevicesAndPipesAreTreatedAlikeByEveryWriter)
     };
     for (const QStringList& writer : kWriters) {
         Folder f;
-        const QString target = f.path("elsewhere.txt");
+        const QString target = f.path(u"elsewhere.txt"_s);
         {
             QFile file(target);
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write("keep me");
         }
-        ASSERT_TRUE(QFile::link(target, f.path("link")));
-        ASSERT_TRUE(QFile::link(f.path("nowhere.txt"), f.path("dangling")));
-        ASSERT_TRUE(QDir(f.dir.path()).mkdir("folder"));
-        ASSERT_EQ(::mkfifo(qPrintable(f.path("pipe")), 0600), 0);
+        ASSERT_TRUE(QFile::link(target, f.path(u"link"_s)));
+        ASSERT_TRUE(QFile::link(f.path(u"nowhere.txt"_s), f.path(u"dangling"_s)));
+        ASSERT_TRUE(QDir(f.dir.path()).mkdir(u"folder"_s));
+        ASSERT_EQ(::mkfifo(qPrintable(f.path(u"pipe"_s)), 0600), 0);
         const QStringList before = f.entries();
         for (const Case& c : cases) {
-            const QString out = c.out[0] == '/' ? QString::fromLatin1(c.out) : f.path(c.out);
+            const QString out =
+                c.out[0] == '/' ? QString::fromLatin1(c.out) : f.path(QLatin1String(c.out));
             SCOPED_TRACE(writer.first().toStdString() + " to " + c.out);
             const FlnRun run = runFln(call(writer, f.book, out));
             EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
             EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
         }
         EXPECT_EQ(readBytes(target), QByteArray("keep me"));
-        EXPECT_TRUE(QFileInfo(f.path("link")).isSymLink());
-        EXPECT_TRUE(QFileInfo(f.path("folder")).isDir());
+        EXPECT_TRUE(QFileInfo(f.path(u"link"_s)).isSymLink());
+        EXPECT_TRUE(QFileInfo(f.path(u"folder"_s)).isDir());
         EXPECT_EQ(f.entries(), before);
         EXPECT_EQ(readBytes(f.book), f.original);
     }
@@ -140,7 +144,7 @@ TEST(FlnOutputRule, TheThumbnailIsWrittenIntoTheFileTheCallerHolds)
     for (const QStringList& writer : kWriters) {
         Folder f;
         SCOPED_TRACE(writer.first().toStdString());
-        const QString out = f.path("out");
+        const QString out = f.path(u"out"_s);
         QFile held(out);
         ASSERT_TRUE(held.open(QIODevice::ReadWrite));
         ASSERT_EQ(held.write(QByteArray(100000, 'x')), 100000);  // longer than any output
@@ -154,7 +158,7 @@ TEST(FlnOutputRule, TheThumbnailIsWrittenIntoTheFileTheCallerHolds)
         ASSERT_EQ(::stat(qPrintable(out), &now), 0);
         ASSERT_TRUE(held.seek(0));
         const QByteArray readBack = held.readAll();
-        if (writer.first() == "thumbnail") {
+        if (writer.first() == u"thumbnail"_s) {
             EXPECT_EQ(now.st_ino, made.st_ino);
             EXPECT_TRUE(readBack.startsWith("\x89PNG\r\n\x1a\n"));
             EXPECT_EQ(readBack, readBytes(out));  // cut to the picture's length

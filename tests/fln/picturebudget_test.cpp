@@ -16,32 +16,34 @@
 #include "picturelookup.h"
 #include "tools/fln/export/picturefiles.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 // A folder with one picture of w x h under many names: symbolic links, hard links, a
 // subfolder reached with '\', a name in another case.
 struct ManyNames {
     QTemporaryDir root;
-    QString docdir = root.filePath("book") + '/';
+    QString docdir = root.filePath(u"book"_s) + u'/';
     std::vector<std::u16string> names;
     qint64 pictureBytes = 0;  // what decoding it once gives
 
     ManyNames(int w, int h, int links)
     {
-        QDir(root.path()).mkpath("book/sub");
+        QDir(root.path()).mkpath(u"book/sub"_s);
         QImage picture(w, h, QImage::Format_RGB32);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
                 picture.setPixel(x, y, qRgb(x * 7, y * 5, 100));
-        EXPECT_TRUE(picture.save(docdir + "sub/one.bmp", "BMP"));
-        pictureBytes = QImage(docdir + "sub/one.bmp").sizeInBytes();
+        EXPECT_TRUE(picture.save(docdir + u"sub/one.bmp"_s, "BMP"));
+        pictureBytes = QImage(docdir + u"sub/one.bmp"_s).sizeInBytes();
         names = {u"sub/one.bmp", u"sub\\one.bmp", u"SUB/ONE.BMP", u"./sub/../sub/one.bmp"};
         for (int i = 0; i < links; ++i) {
             const QString name = QStringLiteral("link%1.bmp").arg(i);
             EXPECT_EQ(::symlink("sub/one.bmp", QFile::encodeName(docdir + name).constData()), 0);
             names.push_back(name.toStdU16String());
             const QString hard = QStringLiteral("hard%1.bmp").arg(i);
-            EXPECT_EQ(::link(QFile::encodeName(docdir + "sub/one.bmp").constData(),
+            EXPECT_EQ(::link(QFile::encodeName(docdir + u"sub/one.bmp"_s).constData(),
                              QFile::encodeName(docdir + hard).constData()),
                       0);
             names.push_back(hard.toStdU16String());
@@ -88,12 +90,12 @@ TEST(BookPictures, ThePictureFileIsDecodedOnceHoweverManyNamesLeadToIt)
 TEST(BookPictures, WhatTheBooksBudgetCannotHoldIsNotDecoded)
 {
     QTemporaryDir root;
-    const QString docdir = root.path() + '/';
+    const QString docdir = root.path() + u'/';
     // Three pictures of 100 x 100: 40000 pixel bytes each once decoded as RGB32.
     for (const char* name : {"a.png", "b.png", "c.png"}) {
         QImage picture(100, 100, QImage::Format_RGB32);
         picture.fill(qRgb(10, 20, 30));
-        ASSERT_TRUE(picture.save(root.filePath(name), "PNG"));
+        ASSERT_TRUE(picture.save(root.filePath(QLatin1String(name)), "PNG"));
     }
     const struct {
         qint64 budget;

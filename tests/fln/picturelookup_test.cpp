@@ -9,18 +9,20 @@
 
 #include "picturelookup.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 TEST(PictureLookup, ABookOfThousandsOfMissingNamesListsItsFolderOnce)
 {
     QTemporaryDir root;
-    const QString docdir = root.filePath("book") + '/';
-    QDir(root.path()).mkpath("book");
+    const QString docdir = root.filePath(u"book"_s) + u'/';
+    QDir(root.path()).mkpath(u"book"_s);
     for (int i = 0; i < 10000; ++i) {
         QFile f(docdir + QStringLiteral("file%1.txt").arg(i));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     QImage picture(3, 2, QImage::Format_RGB32);
     picture.fill(Qt::red);
-    ASSERT_TRUE(picture.save(docdir + "Found.bmp", "BMP"));
+    ASSERT_TRUE(picture.save(docdir + u"Found.bmp"_s, "BMP"));
 
     fln::PictureLookup lookup(docdir);
     for (int i = 0; i < 9980; ++i)

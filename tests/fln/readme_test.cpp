@@ -4,6 +4,8 @@
 
 #include "runfln.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 
 // The README shows what `fln check` prints for the broken fixture; it must stay true.
@@ -17,7 +19,7 @@ TEST(FlnReadme, TheCheckExampleIsTheRealOutput)
     const qsizetype end = readme.indexOf("```", start);
     ASSERT_GT(end, start);
 
-    const FlnRun run = runFln({"check", fixturePath("fln/broken.fln")});
+    const FlnRun run = runFln({u"check"_s, fixturePath("fln/broken.fln")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(readme.mid(start, end - start).toStdString(), run.out.toStdString());
 }
@@ -29,7 +31,7 @@ TEST(FlnReadme, TheTableAndTheManualNameEveryCallAndOption)
     const QByteArray readme = readBytes(samplePath("../README.md"));
     const QByteArray manual = readBytes(QStringLiteral(MANUAL_FILE));
     ASSERT_FALSE(manual.isEmpty());
-    const FlnRun help = runFln({"--help"});
+    const FlnRun help = runFln({u"--help"_s});
     ASSERT_EQ(help.exitCode, 0);
     int calls = 0;
     for (const QByteArray& raw : help.out.split('\n')) {

@@ -8,6 +8,8 @@
 
 #include "runfln.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 
 namespace {
@@ -37,9 +39,10 @@ protected:
 
     QImage render(const QString& book, const QStringList& options)
     {
-        const QString out = dir.filePath("band.png");
+        const QString out = dir.filePath(u"band.png"_s);
         QFile::remove(out);
-        const FlnRun run = runFln(QStringList{"render", book} + options + QStringList{"-o", out});
+        const FlnRun run =
+            runFln(QStringList{u"render"_s, book} + options + QStringList{u"-o"_s, out});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         return QImage(out).convertToFormat(QImage::Format_RGB32);
     }
@@ -51,12 +54,13 @@ TEST_F(FlnRender, PicturesLandWhereTheLayoutPutsThem)
 {
     const QImage garden(samplePath("garden.bmp"));
     ASSERT_EQ(garden.size(), QSize(120, 90));
-    const QImage top = render(samplePath("sample.fln"), {"--page", "1"});
+    const QImage top = render(samplePath("sample.fln"), {u"--page"_s, u"1"_s});
     ASSERT_EQ(top.size(), QSize(401, 255));
     EXPECT_TRUE(holds(top, {140, 94}, garden, {120, 90}));
 
     // Two steps down: the band starts 20 rows lower.
-    const QImage scrolled = render(samplePath("sample.fln"), {"--page", "1", "--scroll", "2"});
+    const QImage scrolled =
+        render(samplePath("sample.fln"), {u"--page"_s, u"1"_s, u"--scroll"_s, u"2"_s});
     EXPECT_TRUE(holds(scrolled, {140, 74}, garden, {120, 90}));
 }
 
@@ -64,7 +68,7 @@ TEST_F(FlnRender, TheSnowPictureIsCroppedByItsTag)
 {
     const QImage snow(samplePath("snow.bmp"));
     ASSERT_EQ(snow.size(), QSize(160, 100));
-    const QImage band = render(samplePath("sample.fln"), {"--page", "4"});
+    const QImage band = render(samplePath("sample.fln"), {u"--page"_s, u"4"_s});
     EXPECT_TRUE(holds(band, {140, 78}, snow, {120, 80}));
     EXPECT_TRUE(allWhite(band, QRect(260, 78, 60, 80)));
     EXPECT_TRUE(allWhite(band, QRect(140, 158, 160, 8)));
@@ -72,7 +76,7 @@ TEST_F(FlnRender, TheSnowPictureIsCroppedByItsTag)
 
 TEST_F(FlnRender, AMissingPictureLeavesItsPlaceWhite)
 {
-    const QImage band = render(fixturePath("example.fln"), {"--page", "1"});
+    const QImage band = render(fixturePath("example.fln"), {u"--page"_s, u"1"_s});
     EXPECT_TRUE(allWhite(band, QRect(0, 30, 401, 225)));
     EXPECT_FALSE(allWhite(band, QRect(8, 10, 176, 17)));  // the text line
     EXPECT_TRUE(allWhite(band, QRect(0, 0, 401, 10)));
@@ -81,20 +85,21 @@ TEST_F(FlnRender, AMissingPictureLeavesItsPlaceWhite)
 TEST_F(FlnRender, ViewSizeAndBandsBelowThePage)
 {
     const QImage small =
-        render(fixturePath("example.fln"), {"--page", "1", "--view-inner", "200x50"});
+        render(fixturePath("example.fln"), {u"--page"_s, u"1"_s, u"--view-inner"_s, u"200x50"_s});
     EXPECT_EQ(small.size(), QSize(200, 50));
-    const QImage below = render(fixturePath("example.fln"), {"--page", "1", "--scroll", "17"});
+    const QImage below =
+        render(fixturePath("example.fln"), {u"--page"_s, u"1"_s, u"--scroll"_s, u"17"_s});
     EXPECT_TRUE(allWhite(below, below.rect()));
 }
 
 TEST_F(FlnRender, WindowsStyleNamesFindTheirPictures)
 {
     // The same book beside pictures whose names differ in case from the tags.
-    ASSERT_TRUE(QFile::copy(samplePath("sample.fln"), dir.filePath("book.fln")));
-    ASSERT_TRUE(QFile::copy(samplePath("garden.bmp"), dir.filePath("GARDEN.BMP")));
-    ASSERT_TRUE(QFile::copy(samplePath("snow.bmp"), dir.filePath("Snow.Bmp")));
-    const QImage band = render(dir.filePath("book.fln"), {"--page", "1"});
+    ASSERT_TRUE(QFile::copy(samplePath("sample.fln"), dir.filePath(u"book.fln"_s)));
+    ASSERT_TRUE(QFile::copy(samplePath("garden.bmp"), dir.filePath(u"GARDEN.BMP"_s)));
+    ASSERT_TRUE(QFile::copy(samplePath("snow.bmp"), dir.filePath(u"Snow.Bmp"_s)));
+    const QImage band = render(dir.filePath(u"book.fln"_s), {u"--page"_s, u"1"_s});
     EXPECT_TRUE(holds(band, {140, 94}, QImage(samplePath("garden.bmp")), {120, 90}));
-    const FlnRun check = runFln({"check", dir.filePath("book.fln")});
+    const FlnRun check = runFln({u"check"_s, dir.filePath(u"book.fln"_s)});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString();
 }

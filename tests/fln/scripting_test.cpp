@@ -14,6 +14,8 @@
 
 #include "runfln.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 
 namespace {
@@ -38,8 +40,8 @@ QString writeBook(const QTemporaryDir& dir, const QString& name, const QByteArra
 ProcessRun shell(const QString& line, const QString& folder = QDir::currentPath())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("FLN", QStringLiteral(FLN_PATH));
-    return runProcess("bash", {"-c", "cd '" + folder + "' && " + line}, environment);
+    environment.insert(u"FLN"_s, QStringLiteral(FLN_PATH));
+    return runProcess(u"bash"_s, {u"-c"_s, u"cd '"_s + folder + u"' && "_s + line}, environment);
 }
 
 }  // namespace
@@ -47,10 +49,10 @@ ProcessRun shell(const QString& line, const QString& folder = QDir::currentPath(
 TEST(FlnInfo, TheHeadPagesSegmentsAndSizeAsKeyValueLinesAndAsJson)
 {
     QTemporaryDir dir;
-    const QString book = writeBook(dir, "book.fln", kBook);
+    const QString book = writeBook(dir, u"book.fln"_s, kBook);
     const QByteArray bytes = QByteArray::number(kBook.size());
 
-    const FlnRun text = runFln({"info", book});
+    const FlnRun text = runFln({u"info"_s, book});
     EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
     EXPECT_EQ(text.err, "");
     // The tab would part the value; it is shown as U+FFFD, as fln text shows it.
@@ -59,17 +61,17 @@ TEST(FlnInfo, TheHeadPagesSegmentsAndSizeAsKeyValueLinesAndAsJson)
                                       "Index items: 1\nDate: d\nSegments: 22\nBytes: "
                                           + bytes.toStdString() + "\n");
 
-    const FlnRun json = runFln({"info", "--json", book});
+    const FlnRun json = runFln({u"info"_s, u"--json"_s, book});
     EXPECT_EQ(json.exitCode, 0);
     const QJsonObject o = json.json();
-    EXPECT_EQ(o.value("title").toString(), "a\tb");
-    EXPECT_EQ(o.value("author").toString(), "x");
-    EXPECT_EQ(o.value("pages_declared").toString(), "5");
-    EXPECT_EQ(o.value("pages_found").toInt(), 3);
-    EXPECT_EQ(o.value("index_items").toString(), "1");
-    EXPECT_EQ(o.value("date").toString(), "d");
-    EXPECT_EQ(o.value("segments").toInt(), 22);
-    EXPECT_EQ(o.value("bytes").toInteger(), kBook.size());
+    EXPECT_EQ(o.value(u"title"_s).toString(), u"a\tb"_s);
+    EXPECT_EQ(o.value(u"author"_s).toString(), u"x"_s);
+    EXPECT_EQ(o.value(u"pages_declared"_s).toString(), u"5"_s);
+    EXPECT_EQ(o.value(u"pages_found"_s).toInt(), 3);
+    EXPECT_EQ(o.value(u"index_items"_s).toString(), u"1"_s);
+    EXPECT_EQ(o.value(u"date"_s).toString(), u"d"_s);
+    EXPECT_EQ(o.value(u"segments"_s).toInt(), 22);
+    EXPECT_EQ(o.value(u"bytes"_s).toInteger(), kBook.size());
     EXPECT_EQ(o.size(), 8);
 }
 
@@ -78,31 +80,31 @@ TEST(FlnInfo, TheHeadPagesSegmentsAndSizeAsKeyValueLinesAndAsJson)
 TEST(FlnInfo, CheckAndInfoTakeSeveralBooks)
 {
     QTemporaryDir dir;
-    const QString book = writeBook(dir, "book.fln", kBook);
-    const QString missing = dir.filePath("missing.fln");
+    const QString book = writeBook(dir, u"book.fln"_s, kBook);
+    const QString missing = dir.filePath(u"missing.fln"_s);
     const QString sample = samplePath("sample.fln");
     const QString broken = fixturePath("fln/broken.fln");
 
-    const FlnRun one = runFln({"info", book});
-    const FlnRun two = runFln({"info", book, sample});
+    const FlnRun one = runFln({u"info"_s, book});
+    const FlnRun two = runFln({u"info"_s, book, sample});
     EXPECT_EQ(two.exitCode, 0) << two.err.toStdString();
-    const QByteArray sampleAlone = runFln({"info", sample}).out;
+    const QByteArray sampleAlone = runFln({u"info"_s, sample}).out;
     EXPECT_EQ(two.out, "File: " + book.toUtf8() + "\n" + one.out + "\nFile: " + sample.toUtf8()
                            + "\n" + sampleAlone);
 
-    const FlnRun refused = runFln({"info", book, missing, sample});
+    const FlnRun refused = runFln({u"info"_s, book, missing, sample});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, two.out);
-    EXPECT_TRUE(refused.err.contains(("fln: " + missing).toUtf8())) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains((u"fln: "_s + missing).toUtf8())) << refused.err.toStdString();
 
-    const FlnRun json = runFln({"info", "--json", book, missing});
+    const FlnRun json = runFln({u"info"_s, u"--json"_s, book, missing});
     EXPECT_EQ(json.exitCode, 1);
     const QJsonArray infos = QJsonDocument::fromJson(json.out).array();
     ASSERT_EQ(infos.size(), 2);
-    EXPECT_EQ(infos[0].toObject().value("file").toString(), book);
-    EXPECT_EQ(infos[0].toObject().value("segments").toInt(), 22);
-    EXPECT_EQ(infos[1].toObject().value("file").toString(), missing);
-    EXPECT_FALSE(infos[1].toObject().value("refused").toString().isEmpty());
+    EXPECT_EQ(infos[0].toObject().value(u"file"_s).toString(), book);
+    EXPECT_EQ(infos[0].toObject().value(u"segments"_s).toInt(), 22);
+    EXPECT_EQ(infos[1].toObject().value(u"file"_s).toString(), missing);
+    EXPECT_FALSE(infos[1].toObject().value(u"refused"_s).toString().isEmpty());
 
     struct Case {
         QStringList books;
@@ -114,23 +116,23 @@ TEST(FlnInfo, CheckAndInfoTakeSeveralBooks)
         {{sample, missing}, 1},
     };
     for (const Case& c : cases) {
-        const FlnRun check = runFln(QStringList{"check"} + c.books);
-        EXPECT_EQ(check.exitCode, c.exitCode) << c.books.join(' ').toStdString();
+        const FlnRun check = runFln(QStringList{u"check"_s} + c.books);
+        EXPECT_EQ(check.exitCode, c.exitCode) << c.books.join(u' ').toStdString();
         const QJsonArray results = QJsonDocument::fromJson(check.out).array();
         ASSERT_EQ(results.size(), c.books.size()) << check.out.toStdString();
         for (qsizetype i = 0; i < c.books.size(); ++i) {
             const QJsonObject r = results[i].toObject();
-            EXPECT_EQ(r.value("file").toString(), c.books[i]);
-            const FlnRun alone = runFln({"check", c.books[i]});
+            EXPECT_EQ(r.value(u"file"_s).toString(), c.books[i]);
+            const FlnRun alone = runFln({u"check"_s, c.books[i]});
             if (alone.out.isEmpty()) {
-                EXPECT_TRUE(r.contains("refused"));
+                EXPECT_TRUE(r.contains(u"refused"_s));
             } else {
-                EXPECT_EQ(r.value("problems"), alone.json().value("problems"));
+                EXPECT_EQ(r.value(u"problems"_s), alone.json().value(u"problems"_s));
             }
         }
     }
     // A single book keeps the single result it always had.
-    EXPECT_EQ(runFln({"check", broken}).json().keys(), QStringList{"problems"});
+    EXPECT_EQ(runFln({u"check"_s, broken}).json().keys(), QStringList{u"problems"_s});
 }
 
 // "-" reads the book from standard input, a pipe or a redirected file alike, and finds
@@ -139,10 +141,11 @@ TEST(FlnInfo, ADashReadsTheBookFromStandardInput)
 {
     const QString folder = QFileInfo(samplePath("sample.fln")).absolutePath();
     for (const char* command : {"segments", "info", "check", "layout --page 1", "text"}) {
-        const ProcessRun named = shell(QString("\"$FLN\" %1 sample.fln").arg(command), folder);
+        const ProcessRun named =
+            shell(u"\"$FLN\" %1 sample.fln"_s.arg(QLatin1String(command)), folder);
         ASSERT_EQ(named.exitCode, 0) << command << named.err.toStdString();
         for (const char* feed : {"cat sample.fln | \"$FLN\" %1 -", "\"$FLN\" %1 - < sample.fln"}) {
-            const QString line = QString(feed).arg(command);
+            const QString line = QString::fromLatin1(feed).arg(QLatin1String(command));
             const ProcessRun run = shell(line, folder);
             EXPECT_EQ(run.exitCode, 0) << line.toStdString() << run.err.toStdString();
             EXPECT_EQ(run.out, named.out) << line.toStdString();
@@ -150,22 +153,22 @@ TEST(FlnInfo, ADashReadsTheBookFromStandardInput)
         }
     }
     // The layout found the sample's pictures through the working folder.
-    EXPECT_TRUE(shell("cat sample.fln | \"$FLN\" layout - --page 1", folder)
+    EXPECT_TRUE(shell(u"cat sample.fln | \"$FLN\" layout - --page 1"_s, folder)
                     .out.contains("\"found\": true"));
 
     QTemporaryDir dir;
-    const QString book = writeBook(dir, "book.fln", kBook);
+    const QString book = writeBook(dir, u"book.fln"_s, kBook);
     // Nothing, or not a book, is refused as a file would be.
-    const ProcessRun empty = shell("\"$FLN\" info - < /dev/null");
+    const ProcessRun empty = shell(u"\"$FLN\" info - < /dev/null"_s);
     EXPECT_EQ(empty.exitCode, 1);
     EXPECT_TRUE(empty.err.startsWith("fln: -: ")) << empty.err.toStdString();
     // A redirected book is the book itself: no output may replace it.
-    const ProcessRun over = shell("\"$FLN\" resave - book.fln < book.fln", dir.path());
+    const ProcessRun over = shell(u"\"$FLN\" resave - book.fln < book.fln"_s, dir.path());
     EXPECT_EQ(over.exitCode, 1);
     EXPECT_TRUE(over.err.contains("is the book itself")) << over.err.toStdString();
     EXPECT_EQ(readBytes(book), kBook);
     // Standard input can be read only once.
-    EXPECT_EQ(shell("\"$FLN\" check - - < book.fln", dir.path()).exitCode, 2);
+    EXPECT_EQ(shell(u"\"$FLN\" check - - < book.fln"_s, dir.path()).exitCode, 2);
 }
 
 // A page the book lacks shows empty, as in the window; a warning names the pages it has,
@@ -173,13 +176,13 @@ TEST(FlnInfo, ADashReadsTheBookFromStandardInput)
 TEST(FlnInfo, APageTheBookLacksIsWarnedOfWithThePagesItHas)
 {
     QTemporaryDir dir;
-    const QString book = writeBook(dir, "book.fln", kBook);
+    const QString book = writeBook(dir, u"book.fln"_s, kBook);
     const QByteArray noIndex = QByteArray(kBook).replace("<index>", "<nothing>");
-    const QString other = writeBook(dir, "other.fln", noIndex);
+    const QString other = writeBook(dir, u"other.fln"_s, noIndex);
     const QByteArray onlyTwo = QByteArray(kBook.left(kBook.indexOf("<index>")))
         + "<page 2>\r\n</page 2>\r\n";
-    const QString single = writeBook(dir, "single.fln", onlyTwo);
-    const QString png = dir.filePath("out.png");
+    const QString single = writeBook(dir, u"single.fln"_s, onlyTwo);
+    const QString png = dir.filePath(u"out.png"_s);
 
     struct Case {
         QString book;
@@ -196,10 +199,12 @@ TEST(FlnInfo, APageTheBookLacksIsWarnedOfWithThePagesItHas)
         {single, "1", "the book has no page 1; it has page 2"},
     };
     for (const Case& c : cases) {
-        for (const QStringList& call : {QStringList{"page"}, QStringList{"layout"},
-                                        QStringList{"text"}, QStringList{"render", "-o", png}}) {
-            const QStringList args = QStringList{call[0], c.book, "--page", c.page} + call.mid(1);
-            SCOPED_TRACE(args.join(' ').toStdString());
+        for (const QStringList& call :
+             {QStringList{u"page"_s}, QStringList{u"layout"_s}, QStringList{u"text"_s},
+              QStringList{u"render"_s, u"-o"_s, png}}) {
+            const QStringList args =
+                QStringList{call[0], c.book, u"--page"_s, QLatin1String(c.page)} + call.mid(1);
+            SCOPED_TRACE(args.join(u' ').toStdString());
             const FlnRun run = runFln(args);
             EXPECT_EQ(run.exitCode, 0);
             const QByteArray expected =
@@ -208,11 +213,12 @@ TEST(FlnInfo, APageTheBookLacksIsWarnedOfWithThePagesItHas)
         }
         // The page shows empty, exactly as page selection leaves it.
         if (*c.warning != '\0') {
-            const QJsonObject page = runFln({"page", c.book, "--page", c.page}).json();
-            EXPECT_EQ(page.value("pagetext").toString(), "");
-            EXPECT_TRUE(page.value("pagelen").toArray().isEmpty());
+            const QJsonObject page =
+                runFln({u"page"_s, c.book, u"--page"_s, QLatin1String(c.page)}).json();
+            EXPECT_EQ(page.value(u"pagetext"_s).toString(), u""_s);
+            EXPECT_TRUE(page.value(u"pagelen"_s).toArray().isEmpty());
         }
     }
     // No --page, no warning, even where the book has no index.
-    EXPECT_EQ(runFln({"page", other}).err, "");
+    EXPECT_EQ(runFln({u"page"_s, other}).err, "");
 }

@@ -10,6 +10,8 @@
 #include "runfln.h"
 #include "tests/support/addresslimit.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 
 namespace {
@@ -28,12 +30,12 @@ public:
             filler += "<font color=\"#000000\" size=\"12\">\r\n" + QByteArray(12000, 'a' + i % 26)
                 + "\r\n</font>\r\n";
         book.replace("</index>", filler + "</index>");
-        path_ = dir_.filePath("large.fln");
+        path_ = dir_.filePath(u"large.fln"_s);
         QFile out(path_);
         out.open(QIODevice::WriteOnly);
         out.write(book);
         for (const char* picture : {"garden.bmp", "snow.bmp"})
-            QFile::copy(samplePath(picture), dir_.filePath(picture));
+            QFile::copy(samplePath(picture), dir_.filePath(QLatin1String(picture)));
     }
     QString path() const { return path_; }
     QString output(const QString& name) const { return dir_.filePath(name); }
@@ -97,7 +99,7 @@ TEST_P(Shortage, EveryLimitBelowTheNeedEndsInTheRefusalNeverASignal)
 {
     if (sanitizedBuild())
         GTEST_SKIP() << "a sanitizer's shadow memory cannot run under an address-space limit";
-    if (QStandardPaths::findExecutable("prlimit").isEmpty())
+    if (QStandardPaths::findExecutable(u"prlimit"_s).isEmpty())
         GTEST_FAIL() << "prlimit (util-linux) is missing; scripts/setup installs it";
     const LargeBook book;
     const QStringList args = GetParam().args(book);
@@ -130,25 +132,40 @@ TEST_P(Shortage, EveryLimitBelowTheNeedEndsInTheRefusalNeverASignal)
 INSTANTIATE_TEST_SUITE_P(
     Fln, Shortage,
     testing::Values(
-        Subcommand{"segments", [](const LargeBook& b) { return QStringList{"segments", b.path()}; }},
-        Subcommand{"page", [](const LargeBook& b) { return QStringList{"page", b.path()}; }},
-        Subcommand{"layout", [](const LargeBook& b) { return QStringList{"layout", b.path()}; }},
+        Subcommand{"segments",
+                   [](const LargeBook& b) {
+                       return QStringList{u"segments"_s, b.path()};
+                   }},
+        Subcommand{"page",
+                   [](const LargeBook& b) {
+                       return QStringList{u"page"_s, b.path()};
+                   }},
+        Subcommand{"layout",
+                   [](const LargeBook& b) {
+                       return QStringList{u"layout"_s, b.path()};
+                   }},
         Subcommand{"render",
                    [](const LargeBook& b) {
-                       return QStringList{"render", b.path(), "-o", b.output("band.png")};
+                       return QStringList{u"render"_s, b.path(), u"-o"_s, b.output(u"band.png"_s)};
                    }},
-        Subcommand{"check", [](const LargeBook& b) { return QStringList{"check", b.path()}; }},
-        Subcommand{"text", [](const LargeBook& b) { return QStringList{"text", b.path()}; }},
+        Subcommand{"check",
+                   [](const LargeBook& b) {
+                       return QStringList{u"check"_s, b.path()};
+                   }},
+        Subcommand{"text",
+                   [](const LargeBook& b) {
+                       return QStringList{u"text"_s, b.path()};
+                   }},
         Subcommand{"resave",
                    [](const LargeBook& b) {
-                       return QStringList{"resave", b.path(), b.output("again.fln")};
+                       return QStringList{u"resave"_s, b.path(), b.output(u"again.fln"_s)};
                    }},
         Subcommand{"thumbnail",
                    [](const LargeBook& b) {
-                       return QStringList{"thumbnail", b.path(), b.output("thumb.png")};
+                       return QStringList{u"thumbnail"_s, b.path(), b.output(u"thumb.png"_s)};
                    }},
         Subcommand{"export",
                    [](const LargeBook& b) {
-                       return QStringList{"export", b.path(), b.output("book.epub")};
+                       return QStringList{u"export"_s, b.path(), b.output(u"book.epub"_s)};
                    }}),
     [](const testing::TestParamInfo<Subcommand>& info) { return std::string(info.param.name); });

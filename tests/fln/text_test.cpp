@@ -25,24 +25,26 @@ QStringList pagesOf(const QByteArray& out)
 QString layoutLines(const QString& book, int page)
 {
     QString lines;
-    const QJsonArray ops =
-        runFln({"layout", book, "--page", QString::number(page)}).json().value("ops").toArray();
+    const QJsonArray ops = runFln({u"layout"_s, book, u"--page"_s, QString::number(page)})
+                               .json()
+                               .value(u"ops"_s)
+                               .toArray();
     for (const QJsonValue op : ops)
-        if (op["op"].toString() == u"text")
-            lines += op["text"].toString() + u'\n';
+        if (op[u"op"_s].toString() == u"text")
+            lines += op[u"text"_s].toString() + u'\n';
     return lines;
 }
 
 TEST(FlnText, TheWholeBookIsEveryPagesPrintedLinesInOrder)
 {
     const QString book = samplePath("sample.fln");
-    const FlnRun run = runFln({"text", book});
+    const FlnRun run = runFln({u"text"_s, book});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList pages = pagesOf(run.out);
     ASSERT_EQ(pages.size(), 6);  // the index and five pages
     for (int n = 0; n < 6; ++n) {
         EXPECT_EQ(pages[n], layoutLines(book, n)) << "page " << n;
-        const FlnRun one = runFln({"text", book, "--page", QString::number(n)});
+        const FlnRun one = runFln({u"text"_s, book, u"--page"_s, QString::number(n)});
         EXPECT_EQ(QString::fromUtf8(one.out), pages[n]) << "page " << n;
     }
     // At size 12 on the 405-pixel canvas a line holds 49 bytes: 23 full-width characters.
@@ -61,17 +63,20 @@ TEST(FlnText, EmptyLinesAndEmptyPagesStayAndBadBytesBecomeReplacements)
     QTemporaryDir dir;
     const QString styles = exportbooks::stylesBook(QDir(dir.path()));
     const QStringList lines =
-        QString::fromUtf8(runFln({"text", styles, "--page", "1"}).out).split(u'\n');
+        QString::fromUtf8(runFln({u"text"_s, styles, u"--page"_s, u"1"_s}).out).split(u'\n');
     // Size 00 prints one empty line; the tag last on the page prints one more.
     EXPECT_EQ(lines,
-              QStringList({"unset", "red", "blue", "black", "no colour", "a & b \"q\" 'r'",
-                           u"  two  spaces　全角"_s, "", "/font", "", ""}));
+              QStringList({u"unset"_s, u"red"_s, u"blue"_s, u"black"_s, u"no colour"_s,
+                           u"a & b \"q\" 'r'"_s, u"  two  spaces　全角"_s, u""_s, u"/font"_s, u""_s,
+                           u""_s}));
 
     const QStringList empty =
-        pagesOf(runFln({"text", exportbooks::emptyPagesBook(QDir(dir.path()))}).out);
-    EXPECT_EQ(empty, QStringList({"", "one\n", "", "four\n"}));  // page 3 has no markers
+        pagesOf(runFln({u"text"_s, exportbooks::emptyPagesBook(QDir(dir.path()))}).out);
+    EXPECT_EQ(empty,
+              QStringList({u""_s, u"one\n"_s, u""_s, u"four\n"_s}));  // page 3 has no markers
 
-    const FlnRun bytes = runFln({"text", exportbooks::bytesBook(QDir(dir.path())), "--page", "1"});
+    const FlnRun bytes =
+        runFln({u"text"_s, exportbooks::bytesBook(QDir(dir.path())), u"--page"_s, u"1"_s});
     ASSERT_EQ(bytes.exitCode, 0);
     auto decoder = QStringDecoder(QStringDecoder::Utf8);
     const QString decoded = decoder.decode(bytes.out);
@@ -84,22 +89,23 @@ TEST(FlnText, EmptyLinesAndEmptyPagesStayAndBadBytesBecomeReplacements)
         << bytes.err.toStdString();
 
     // A page the book does not have prints nothing.
-    const FlnRun none = runFln({"text", styles, "--page", "7"});
+    const FlnRun none = runFln({u"text"_s, styles, u"--page"_s, u"7"_s});
     EXPECT_EQ(none.exitCode, 0);
     EXPECT_TRUE(none.out.isEmpty());
 }
 
 TEST(FlnText, ARefusedBookAndBadCallsPrintNothing)
 {
-    const FlnRun refused = runFln({"text", fixturePath("fln/refused.fln")});
+    const FlnRun refused = runFln({u"text"_s, fixturePath("fln/refused.fln")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.out.isEmpty());
     EXPECT_TRUE(refused.err.contains("refused.fln"));
     for (const QStringList& call :
-         {QStringList{"text"}, QStringList{"text", "a.fln", "b.fln"},
-          QStringList{"text", "a.fln", "--page", "x"}, QStringList{"text", "a.fln", "-o", "x"}}) {
+         {QStringList{u"text"_s}, QStringList{u"text"_s, u"a.fln"_s, u"b.fln"_s},
+          QStringList{u"text"_s, u"a.fln"_s, u"--page"_s, u"x"_s},
+          QStringList{u"text"_s, u"a.fln"_s, u"-o"_s, u"x"_s}}) {
         const FlnRun run = runFln(call);
-        EXPECT_EQ(run.exitCode, 2) << call.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, 2) << call.join(u' ').toStdString();
         EXPECT_TRUE(run.out.isEmpty());
     }
 }

@@ -10,6 +10,8 @@
 
 #include "runfln.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 
 namespace {
@@ -44,10 +46,10 @@ protected:
 
     QImage band(const QStringList& options)
     {
-        const QString out = dir.filePath("band.png");
+        const QString out = dir.filePath(u"band.png"_s);
         QFile::remove(out);
         const FlnRun run =
-            runFln(QStringList{"render", samplePath("sample.fln"), "-o", out} + options);
+            runFln(QStringList{u"render"_s, samplePath("sample.fln"), u"-o"_s, out} + options);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         return QImage(out).convertToFormat(QImage::Format_RGB32);
     }
@@ -64,23 +66,23 @@ TEST_F(FlnThumbnail, FitsTheIndexsFirstScreenIntoTheSize)
     };
     const Case cases[] = {
         {{}, {256, 163}},
-        {{"--size", "128"}, {128, 81}},
-        {{"--size=32"}, {32, 20}},
-        {{"--size", "802"}, {802, 510}},
+        {{u"--size"_s, u"128"_s}, {128, 81}},
+        {{u"--size=32"_s}, {32, 20}},
+        {{u"--size"_s, u"802"_s}, {802, 510}},
     };
     const QImage index = band({});
-    const QImage page1 = band({"--page", "1"});
+    const QImage page1 = band({u"--page"_s, u"1"_s});
     for (const Case& c : cases) {
-        const QString out = dir.filePath("thumb.png");
+        const QString out = dir.filePath(u"thumb.png"_s);
         QFile::remove(out);
         const FlnRun run =
-            runFln(QStringList{"thumbnail", samplePath("sample.fln"), out} + c.options);
+            runFln(QStringList{u"thumbnail"_s, samplePath("sample.fln"), out} + c.options);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QImage thumb = QImage(out).convertToFormat(QImage::Format_RGB32);
         // 255 * N / 401, to the nearest pixel either way.
         EXPECT_EQ(thumb.width(), c.expected.width());
         EXPECT_NEAR(thumb.height(), c.expected.height(), 1);
-        EXPECT_EQ(run.json().value("width").toInt(), thumb.width());
+        EXPECT_EQ(run.json().value(u"width"_s).toInt(), thumb.width());
         EXPECT_GT(inkedPixels(thumb), 0) << c.expected.width();
         // It looks like the index band brought to its size, not like page 1.
         const QImage small =
@@ -94,28 +96,28 @@ TEST_F(FlnThumbnail, FitsTheIndexsFirstScreenIntoTheSize)
 
 TEST_F(FlnThumbnail, BadCallsAndBooksWriteNothing)
 {
-    const QString out = dir.filePath("thumb.png");
+    const QString out = dir.filePath(u"thumb.png"_s);
     struct Case {
         QStringList args;
         int exitCode;
     };
     const Case cases[] = {
-        {{"thumbnail", samplePath("sample.fln")}, 2},
-        {{"thumbnail", samplePath("sample.fln"), out, "--size", "0"}, 2},
-        {{"thumbnail", samplePath("sample.fln"), out, "--size", "big"}, 2},
-        {{"thumbnail", samplePath("sample.fln"), out, "--size", "100000"}, 2},
-        {{"thumbnail", samplePath("sample.fln"), out, "--page", "1"}, 2},
-        {{"thumbnail", fixturePath("fln/refused.fln"), out}, 1},
-        {{"thumbnail", dir.filePath("missing.fln"), out}, 1},
+        {{u"thumbnail"_s, samplePath("sample.fln")}, 2},
+        {{u"thumbnail"_s, samplePath("sample.fln"), out, u"--size"_s, u"0"_s}, 2},
+        {{u"thumbnail"_s, samplePath("sample.fln"), out, u"--size"_s, u"big"_s}, 2},
+        {{u"thumbnail"_s, samplePath("sample.fln"), out, u"--size"_s, u"100000"_s}, 2},
+        {{u"thumbnail"_s, samplePath("sample.fln"), out, u"--page"_s, u"1"_s}, 2},
+        {{u"thumbnail"_s, fixturePath("fln/refused.fln"), out}, 1},
+        {{u"thumbnail"_s, dir.filePath(u"missing.fln"_s), out}, 1},
     };
     for (const Case& c : cases) {
         const FlnRun run = runFln(c.args);
-        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args.join(u' ').toStdString();
         EXPECT_FALSE(run.err.isEmpty());
-        EXPECT_FALSE(QFile::exists(out)) << c.args.join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << c.args.join(u' ').toStdString();
     }
     const FlnRun run =
-        runFln({"thumbnail", samplePath("sample.fln"), dir.filePath("no/such/t.png")});
+        runFln({u"thumbnail"_s, samplePath("sample.fln"), dir.filePath(u"no/such/t.png"_s)});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.isEmpty());
 }

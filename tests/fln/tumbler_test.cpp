@@ -31,6 +31,8 @@
 
 #include "runfln.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using namespace redadar::test;
 
 namespace {
@@ -51,8 +53,8 @@ public slots:
     void onFinished(uint handle) { finished.insert(handle); }
     void onError(uint handle, const QStringList& uris, int code, const QString& message)
     {
-        errors += QString::number(handle) + ": " + uris.join(' ') + ": " + QString::number(code)
-            + " " + message;
+        errors += QString::number(handle) + u": "_s + uris.join(u' ') + u": "_s
+            + QString::number(code) + u" "_s + message;
     }
 };
 
@@ -70,7 +72,7 @@ QString cacheName(const QString& uri)
 {
     return QString::fromLatin1(
                QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex())
-        + ".png";
+        + u".png"_s;
 }
 
 double meanDifference(const QImage& a, const QImage& b)
@@ -103,26 +105,27 @@ public:
                                    "config", "run", "tmp", "bin"})
             if (!QDir(root.path()).mkpath(QString::fromLatin1(folder)))
                 return false;
-        ::chmod(qPrintable(path("run")), 0700);
+        ::chmod(qPrintable(path(u"run"_s)), 0700);
         if (!QFile::copy(QStringLiteral(THUMBNAILER_FILE),
-                         path("data/thumbnailers/org.redadar.Doravi.thumbnailer"))
+                         path(u"data/thumbnailers/org.redadar.Doravi.thumbnailer"_s))
             || !QFile::copy(QStringLiteral(MIME_FILE),
-                            path("data/mime/packages/org.redadar.Doravi.xml"))
-            || !QFile::link(QStringLiteral(FLN_PATH), path("bin/fln")))
+                            path(u"data/mime/packages/org.redadar.Doravi.xml"_s))
+            || !QFile::link(QStringLiteral(FLN_PATH), path(u"bin/fln"_s)))
             return false;
-        if (runProcess(QStringLiteral("update-mime-database"), {path("data/mime")}).exitCode != 0)
+        if (runProcess(QStringLiteral("update-mime-database"), {path(u"data/mime"_s)}).exitCode
+            != 0)
             return false;
 
         environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
             environment.remove(QString::fromLatin1(name));
-        environment.insert("HOME", path("home"));
-        environment.insert("XDG_DATA_HOME", path("data"));
-        environment.insert("XDG_CACHE_HOME", path("cache"));
-        environment.insert("XDG_CONFIG_HOME", path("config"));
-        environment.insert("XDG_RUNTIME_DIR", path("run"));
-        environment.insert("TMPDIR", path("tmp"));
-        environment.insert("PATH", path("bin") + ':' + environment.value("PATH"));
+        environment.insert(u"HOME"_s, path(u"home"_s));
+        environment.insert(u"XDG_DATA_HOME"_s, path(u"data"_s));
+        environment.insert(u"XDG_CACHE_HOME"_s, path(u"cache"_s));
+        environment.insert(u"XDG_CONFIG_HOME"_s, path(u"config"_s));
+        environment.insert(u"XDG_RUNTIME_DIR"_s, path(u"run"_s));
+        environment.insert(u"TMPDIR"_s, path(u"tmp"_s));
+        environment.insert(u"PATH"_s, path(u"bin"_s) + u':' + environment.value(u"PATH"_s));
         return true;
     }
 
@@ -131,7 +134,7 @@ public:
     {
         daemon.setProcessEnvironment(environment);
         daemon.start(QStringLiteral(DBUS_DAEMON),
-                     {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+                     {u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--print-address=1"_s});
         if (!daemon.waitForStarted(10000))
             return false;
         QElapsedTimer waited;
@@ -164,28 +167,28 @@ TEST(FlnTumbler, TheServiceMakesNormalAndLargeThumbnailsWithFln)
     const QString type = bookType();
     ASSERT_FALSE(type.isEmpty());
     // A name as people give them, which the URI has to escape.
-    const QString book = session.path("home/朝顔の 本.fln");
+    const QString book = session.path(u"home/朝顔の 本.fln"_s);
     ASSERT_TRUE(QFile::copy(samplePath("sample.fln"), book));
     const QString uri = QString::fromLatin1(QUrl::fromLocalFile(book).toEncoded());
 
     ASSERT_TRUE(session.startBus()) << "no session bus from " DBUS_DAEMON;
-    QDBusConnection bus = QDBusConnection::connectToBus(session.address, "tumbler-test");
+    QDBusConnection bus = QDBusConnection::connectToBus(session.address, u"tumbler-test"_s);
     ASSERT_TRUE(bus.isConnected()) << bus.lastError().message().toStdString();
     Replies replies;
     const QString interface = kService;
-    ASSERT_TRUE(bus.connect(kService, kPath, interface, "Ready", &replies,
+    ASSERT_TRUE(bus.connect(kService, kPath, interface, u"Ready"_s, &replies,
                             SLOT(onReady(uint, QStringList))));
-    ASSERT_TRUE(bus.connect(kService, kPath, interface, "Finished", &replies,
-                            SLOT(onFinished(uint))));
-    ASSERT_TRUE(bus.connect(kService, kPath, interface, "Error", &replies,
+    ASSERT_TRUE(
+        bus.connect(kService, kPath, interface, u"Finished"_s, &replies, SLOT(onFinished(uint))));
+    ASSERT_TRUE(bus.connect(kService, kPath, interface, u"Error"_s, &replies,
                             SLOT(onError(uint, QStringList, int, QString))));
 
     // One flavour after the other, as a file manager asks: the service drops a request
     // for a file it is still working on.
     QMap<QString, uint> handles;
     uint serviceProcess = 0;
-    for (const QString flavor : {"normal", "large"}) {
-        QDBusMessage queue = QDBusMessage::createMethodCall(kService, kPath, interface, "Queue");
+    for (const QString& flavor : {u"normal"_s, u"large"_s}) {
+        QDBusMessage queue = QDBusMessage::createMethodCall(kService, kPath, interface, u"Queue"_s);
         queue << QStringList{uri} << QStringList{type} << flavor << QStringLiteral("default")
               << uint(0);
         const QDBusReply<uint> handle = bus.call(queue, QDBus::Block, 60000);
@@ -203,42 +206,43 @@ TEST(FlnTumbler, TheServiceMakesNormalAndLargeThumbnailsWithFln)
             loop.exec();
         }
     }
-    EXPECT_TRUE(replies.errors.isEmpty()) << replies.errors.join('\n').toStdString();
+    EXPECT_TRUE(replies.errors.isEmpty()) << replies.errors.join(u'\n').toStdString();
 
     struct stat bookStatus {};
     ASSERT_EQ(::stat(qPrintable(book), &bookStatus), 0);
     const int sides[] = {128, 256};
     int k = 0;
-    for (const QString flavor : {"normal", "large"}) {
+    for (const QString& flavor : {u"normal"_s, u"large"_s}) {
         SCOPED_TRACE(flavor.toStdString());
         const int side = sides[k++];
         EXPECT_TRUE(replies.finished.contains(handles[flavor]));
         EXPECT_EQ(replies.ready.value(handles[flavor]), QStringList{uri});
-        const QString file = session.path("cache/thumbnails/" + flavor + '/' + cacheName(uri));
+        const QString file = session.path(u"cache/thumbnails/"_s + flavor + u'/' + cacheName(uri));
         const QImage thumbnail(file);
         ASSERT_FALSE(thumbnail.isNull()) << file.toStdString();
-        EXPECT_EQ(thumbnail.text("Thumb::URI"), uri);
+        EXPECT_EQ(thumbnail.text(u"Thumb::URI"_s), uri);
         bool ok = false;
-        const double mtime = thumbnail.text("Thumb::MTime").toDouble(&ok);
-        EXPECT_TRUE(ok) << thumbnail.text("Thumb::MTime").toStdString();
+        const double mtime = thumbnail.text(u"Thumb::MTime"_s).toDouble(&ok);
+        EXPECT_TRUE(ok) << thumbnail.text(u"Thumb::MTime"_s).toStdString();
         EXPECT_EQ(qint64(std::floor(mtime)), qint64(bookStatus.st_mtime));
         EXPECT_EQ(std::max(thumbnail.width(), thumbnail.height()), side);
 
         // The picture is fln's own thumbnail at that size, as it makes it directly.
-        const QString direct = session.path("direct.png");
+        const QString direct = session.path(u"direct.png"_s);
         QFile::remove(direct);
-        const FlnRun run = runFln({"thumbnail", book, direct, "--size", QString::number(side)});
+        const FlnRun run =
+            runFln({u"thumbnail"_s, book, direct, u"--size"_s, QString::number(side)});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QImage expected = QImage(direct).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(thumbnail.size(), expected.size());
         EXPECT_LT(meanDifference(thumbnail.convertToFormat(QImage::Format_RGB32), expected), 1.0);
     }
     // Neither the service's temporaries nor anything of fln's stay behind.
-    EXPECT_EQ(QDir(session.path("tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                                                  | QDir::Hidden | QDir::System),
+    EXPECT_EQ(QDir(session.path(u"tmp"_s))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
               QStringList());
 
-    bus.disconnectFromBus("tumbler-test");
+    bus.disconnectFromBus(u"tumbler-test"_s);
     session.daemon.terminate();
     session.daemon.waitForFinished(5000);
     // The service ends with its bus; one that does not is ended here.

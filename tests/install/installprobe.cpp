@@ -8,12 +8,14 @@
 
 #include <cstdio>
 
+using namespace Qt::Literals::StringLiterals;
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() == 2 && args[0] == "ink") {
+    if (args.size() == 2 && args[0] == u"ink"_s) {
         const QImage image = QImage(args[1]).convertToFormat(QImage::Format_ARGB32);
         if (image.isNull())
             return 1;
