@@ -33,8 +33,8 @@ TEST(PaintShortage, WhatPaintingCannotAllocateIsAShortage)
     QImage grey(2000, 2000, QImage::Format_Grayscale8);
     grey.fill(128);
     QTemporaryDir pictures;
-    ASSERT_TRUE(grey.save(pictures.filePath("grey.bmp")));
-    PictureFinder finder(pictures.path() + '/');
+    ASSERT_TRUE(grey.save(pictures.filePath(QStringLiteral("grey.bmp"))));
+    PictureFinder finder(pictures.path() + u'/');
     const PictureLocation grey_at = finder.locate(u"grey.bmp");
     ASSERT_EQ(grey_at.status, PictureLocation::Status::Found);
     ASSERT_FALSE(PictureReader(qint64(1) << 30).read(grey_at).isNull());

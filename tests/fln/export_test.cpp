@@ -616,7 +616,7 @@ TEST(FlnExport, ADashRefusesATerminalAndWritesNothingToIt)
 
     QProcess process;
     process.setStandardOutputFile(QString::fromLocal8Bit(::ptsname(terminal)));
-    process.start(QStringLiteral(FLN_PATH), {"export", samplePath("sample.fln"), "-"});
+    process.start(QStringLiteral(FLN_PATH), {u"export"_s, samplePath("sample.fln"), u"-"_s});
     ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
     for (int waited = 0; !process.waitForFinished(20) && waited < 60000; waited += 20)
         drain();
