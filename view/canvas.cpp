@@ -61,10 +61,15 @@ constexpr qint64 kPictureBudget = qint64(256) << 20;
 constexpr int kPagePixelSize = 16;
 
 // fontconfig does not survive an allocation that fails while it reads its configuration
-// (it follows the null pointer), and Qt starts it at the first look-up of a font. So the
-// fonts are started only with clearly more room than that takes (about 7 MB), and too
-// little room is the shortage it would have been.
-constexpr std::size_t kFontStartRoom = std::size_t(32) << 20;
+// or matches a font (it follows the null pointer), and Qt asks it at the first look-up of
+// a font and again for the first line of each script. So the fonts are started, and a
+// line is shaped, only with clearly more room than that takes (about 7 MB to start), and
+// too little room is the shortage it would have been.
+constexpr std::size_t kFontRoom = std::size_t(32) << 20;
+
+// The scripts of a page, shaped once when the fonts start so that their faces are found
+// then: Latin, digits and punctuation, kana of both kinds, kanji, full-width forms.
+constexpr char16_t kPageScripts[] = u"Aa0.,-!? あいうアイウー亜漢字、。「」・０Ａｱ";
 
 // Shaping a line costs several times more than drawing its glyphs, so the lines drawn
 // last are kept shaped; a band of the tallest view shows far fewer.
@@ -372,6 +377,7 @@ const QStaticText& PageCanvas::Impl::shapedLine(std::uint64_t key, const DrawOp&
             if (shaped.size() >= kShapedLines)
                 shaped.clear();
         }
+        ensureRoom(kFontRoom);
         QStaticText text(toQString(lineText(drawing, op)));
         text.setTextFormat(Qt::PlainText);
         text.setPerformanceHint(QStaticText::AggressiveCaching);
@@ -403,7 +409,7 @@ struct StartedFont {
 const StartedFont& startedFont()
 {
     static const StartedFont started = [] {
-        ensureRoom(kFontStartRoom);
+        ensureRoom(kFontRoom);
         // Painting names the face the substitution found: the same glyphs, without the
         // substitution's look-up on every line.
         StartedFont s;
@@ -415,11 +421,24 @@ const StartedFont& startedFont()
     return started;
 }
 
+// Qt keeps the faces it has found for each thread apart, and asks fontconfig again for
+// each script the first time a thread shapes it: a thread that paints finds the page's
+// faces before it paints, while the room is checked.
+void findPageFaces(const QFont& paint)
+{
+    thread_local bool found = false;
+    if (found)
+        return;
+    ensureRoom(kFontRoom);
+    (void)QFontMetrics(paint).horizontalAdvance(QString::fromUtf16(kPageScripts));
+    found = true;
+}
+
 }  // namespace
 
 void startFonts()
 {
-    (void)startedFont();
+    findPageFaces(startedFont().paint);
 }
 
 QFont paintFont()
@@ -435,6 +454,7 @@ int lineBoxHeight()
 PageCanvas::PageCanvas()
     : d(std::make_unique<Impl>())
 {
+    startFonts();
     d->font = paintFont();
     d->lineBox = lineBoxHeight();
 }
