@@ -10,6 +10,7 @@
 #include "dialogs/form2.h"
 #include "document/docstore.h"
 #include "document/qtext.h"
+#include "tests/support/addresslimit.h"
 #include "tests/support/widgets.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -170,6 +171,37 @@ TEST_F(HeadEditor, OkStoresTheBoxesThroughSetheadAndUnloads)
     EXPECT_EQ(store.hitems, before.hitems);
     EXPECT_EQ(store.hdate, before.hdate);
     EXPECT_EQ(store.doctext, before.doctext);
+}
+
+// OK makes the new text aside, the whole book's text after the head copied, before it
+// changes anything: where memory runs out on the way the book stays as it was and the
+// dialog stays open with what was typed, for an OK once there is room.
+TEST_F(HeadEditor, AShortageOfMemoryOnOkKeepsTheBookAsItWasAndTheDialogOpen)
+{
+    if (sanitizedBuild())
+        GTEST_SKIP() << "a sanitizer's shadow memory cannot run under an address-space limit";
+    readDocument();
+    click(slot.show(), "Command1");  // the head now stands in the text
+    store.doctext = std::u16string(store.doctext) + std::u16string(std::size_t(20) << 20, u'a');
+    const std::u16string text_before(store.doctext);
+    const LengthTable lengths_before = store.doclen;
+    Form2* form = slot.show();
+    retype(box(form, 2), u"New title"_s);
+    {
+        const AddressLimit limit(rlim_t(1) << 20);  // far less than the 40 MB copy
+        click(form, "Command1");
+    }
+    EXPECT_TRUE(std::u16string_view(store.doctext) == text_before);
+    EXPECT_EQ(store.doclen, lengths_before);
+    EXPECT_EQ(store.htitle, u"題名");
+    EXPECT_TRUE(slot.isLoaded());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(text(form, 2), u"New title");
+
+    click(form, "Command1");
+    EXPECT_EQ(store.htitle, u"New title");
+    EXPECT_EQ(std::u16string_view(store.doctext).substr(store.doctext.size() - 5), u"aaaaa");
+    EXPECT_FALSE(slot.isLoaded());
 }
 
 TEST_F(HeadEditor, VersionBoxCannotBeEdited)
