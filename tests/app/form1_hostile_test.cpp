@@ -42,6 +42,19 @@ QByteArray book(std::initializer_list<QByteArray> indexSegments)
     return bytes;
 }
 
+// A book of about 6 MB: its index holds font elements whose text is run, until that size.
+QByteArray largeBook(const QByteArray& run)
+{
+    QByteArray bytes;
+    for (const char* line : kHead)
+        bytes += QByteArray(line) + "\r\n";
+    bytes += "<index>\r\n";
+    while (bytes.size() < 6'000'000)
+        bytes += "<font color=\"#000000\" size=\"12\">\r\n" + run + "\r\n</font>\r\n";
+    bytes += "</index>\r\n";
+    return bytes;
+}
+
 TEST_F(HostileTest, AnEstimateBeyond32BitsStaysScrollable)
 {
     // Two pictures whose heights add up past 2^31 pixels.
@@ -152,13 +165,7 @@ TEST_F(HostileTest, ABookCutShortWhileItOpensIsRefusedAndTheBookInMemoryKept)
     QByteArray run;
     while (run.size() < 20000)
         run += "\x93\xFA\x96\x7B\x8C\xEA";  // 日本語
-    QByteArray bytes;
-    for (const char* line : kHead)
-        bytes += QByteArray(line) + "\r\n";
-    bytes += "<index>\r\n";
-    while (bytes.size() < 6'000'000)
-        bytes += "<font color=\"#000000\" size=\"12\">\r\n" + run + "\r\n</font>\r\n";
-    bytes += "</index>\r\n";
+    const QByteArray bytes = largeBook(run);
     const QString path = tempPath(u"large.fln"_s);
     writeBytes(path, bytes);
 
@@ -178,13 +185,7 @@ TEST_F(HostileTest, AShortageOfMemoryWhileABookOpensKeepsTheBookInMemoryAndSaysS
     if (sanitizedBuild())
         GTEST_SKIP() << "a sanitizer's allocator cannot run under an address-space limit";
     QByteArray run(12000, 'a');
-    QByteArray bytes;
-    for (const char* line : kHead)
-        bytes += QByteArray(line) + "\r\n";
-    bytes += "<index>\r\n";
-    while (bytes.size() < 6'000'000)
-        bytes += "<font color=\"#000000\" size=\"12\">\r\n" + run + "\r\n</font>\r\n";
-    bytes += "</index>\r\n";
+    const QByteArray bytes = largeBook(run);
     const QString large = tempPath(u"large.fln"_s);
     writeBytes(large, bytes);
 

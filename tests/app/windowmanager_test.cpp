@@ -82,7 +82,7 @@ protected:
         auto* timer = new QTimer(&form);
         auto next = std::make_shared<std::size_t>(0);
         // At the end no modal dialog is left.
-        steps.push_back([] { return QApplication::activeModalWidget() == nullptr; });
+        steps.emplace_back([] { return QApplication::activeModalWidget() == nullptr; });
         auto since = std::make_shared<QElapsedTimer>();
         since->start();
         QObject::connect(timer, &QTimer::timeout, timer, [timer, next, since, steps] {
@@ -102,8 +102,8 @@ protected:
     }
 
     // A step: once the modal dialog is the active window, the action runs on it.
-    std::function<bool()> onModal(std::function<bool(QWidget*)> is,
-                                  std::function<void(QWidget*)> act)
+    std::function<bool()> onModal(const std::function<bool(QWidget*)>& is,
+                                  const std::function<void(QWidget*)>& act)
     {
         return [this, is, act] {
             QWidget* modal = QApplication::activeModalWidget();

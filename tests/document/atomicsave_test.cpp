@@ -62,11 +62,21 @@ std::string reasonFor(int error)
     return QString::fromLocal8Bit(std::strerror(error)).toStdString();
 }
 
+// The calls, making anonymous temporaries or named ones.
+SaveCalls ofKind(SaveCalls calls, bool anonymous)
+{
+    calls.anonymousTemporaries = anonymous;
+    return calls;
+}
+
 // Restores the system calls however a test ends.
 class WithCalls {
 public:
     explicit WithCalls(const SaveCalls& calls)
         : previous_(setSaveCalls(calls))
+    {}
+    WithCalls(const SaveCalls& calls, bool anonymous)
+        : WithCalls(ofKind(calls, anonymous))
     {}
     ~WithCalls() { setSaveCalls(previous_); }
 
@@ -135,12 +145,38 @@ void dieNow()
     ::raise(SIGKILL);
 }
 
-SaveCalls callsWith(bool anonymous)
+// The system's calls but one.
+template <typename Call>
+SaveCalls replacing(Call SaveCalls::*call, Call by)
 {
     SaveCalls calls = systemSaveCalls();
-    calls.anonymousTemporaries = anonymous;
+    calls.*call = by;
     return calls;
 }
+
+// The old book alone in a folder, with the mode given and, where the test runs as root,
+// the owner and group 4242 and 4343.
+struct OldBook {
+    QTemporaryDir dir;
+    QString path = dir.filePath(u"book.fln"_s);
+    QByteArray native = QFile::encodeName(path);
+
+    OldBook(mode_t mode, bool withOwner)
+    {
+        writeAll(path, kOld);
+        EXPECT_EQ(::chmod(native.constData(), mode), 0);
+        if (withOwner && geteuid() == 0) {
+            EXPECT_EQ(::chown(native.constData(), 4242, 4343), 0);
+        }
+    }
+
+    struct stat status() const
+    {
+        struct stat st {};
+        EXPECT_EQ(::stat(native.constData(), &st), 0);
+        return st;
+    }
+};
 
 // Whether the file system of folder makes anonymous temporaries; elsewhere a save
 // falls back to a named one.
@@ -185,7 +221,7 @@ TEST(AtomicSave, AFullDiskFailsWithTheSystemsReasonAndKeepsTheBook)
 
     for (const bool anonymous : {true, false}) {
         SCOPED_TRACE(kindOf(anonymous));
-        WithCalls calls(callsWith(anonymous));
+        WithCalls calls(systemSaveCalls(), anonymous);
         docstore s;
         ASSERT_TRUE(readBook(book, s).ok);
         const BookResult r = writeBook(book, s);
@@ -204,12 +240,9 @@ TEST(AtomicSave, AnyFailingWriteFlushOrCloseKeepsTheOldFileAndLeavesNothing)
         int calls_before_failure;
         int error;
     };
-    SaveCalls writeFails = systemSaveCalls();
-    writeFails.write = failingWrite;
-    SaveCalls fsyncFails = systemSaveCalls();
-    fsyncFails.fsync = failingFsync;
-    SaveCalls closeFails = systemSaveCalls();
-    closeFails.close = failingClose;
+    const SaveCalls writeFails = replacing(&SaveCalls::write, failingWrite);
+    const SaveCalls fsyncFails = replacing(&SaveCalls::fsync, failingFsync);
+    const SaveCalls closeFails = replacing(&SaveCalls::close, failingClose);
     const Case cases[] = {
         {"first write: no space", writeFails, 0, ENOSPC},
         {"a later write: no space", writeFails, 2, ENOSPC},
@@ -227,9 +260,7 @@ TEST(AtomicSave, AnyFailingWriteFlushOrCloseKeepsTheOldFileAndLeavesNothing)
                 const QString path = dir.filePath(u"book.fln"_s);
                 if (existing)
                     writeAll(path, kOld);
-                SaveCalls calls = c.calls;
-                calls.anonymousTemporaries = anonymous;
-                WithCalls with(calls);
+                WithCalls with(c.calls, anonymous);
                 gFailWith = c.error;
                 gCallsBeforeFailure = c.calls_before_failure;
 
@@ -255,19 +286,12 @@ TEST(AtomicSave, ASaveReplacesTheContentOnlyKeepingModeAndOwner)
     for (const bool anonymous : {true, false}) {
         for (const mode_t mode : modes) {
             SCOPED_TRACE(std::string(kindOf(anonymous)) + ", mode " + std::to_string(mode));
-            WithCalls calls(callsWith(anonymous));
-            QTemporaryDir dir;
-            const QString path = dir.filePath(u"book.fln"_s);
-            const QByteArray native = QFile::encodeName(path);
-            writeAll(path, kOld);
-            ASSERT_EQ(::chmod(native.constData(), mode), 0);
-            if (root) {
-                ASSERT_EQ(::chown(native.constData(), 4242, 4343), 0);
-            }
+            WithCalls calls(systemSaveCalls(), anonymous);
+            const OldBook old(mode, true);
+            const QString& path = old.path;
 
             const BookResult r = writeBook(path, newBook());
-            struct stat after {};
-            ASSERT_EQ(::stat(native.constData(), &after), 0);
+            const struct stat after = old.status();
             EXPECT_EQ(after.st_mode & 07777, mode);
             if (!root && !(mode & S_IWUSR)) {
                 // A file its owner made read-only stays as it is.
@@ -290,10 +314,8 @@ TEST(AtomicSave, ASaveReplacesTheContentOnlyKeepingModeAndOwner)
 
 TEST(AtomicSave, AFileSystemKeepingNoModeOrOwnerSavesAndAnyOtherFailureKeepsTheBook)
 {
-    SaveCalls modeFails = systemSaveCalls();
-    modeFails.fchmod = thenFchmod;
-    SaveCalls ownerFails = systemSaveCalls();
-    ownerFails.fchown = thenFchown;
+    const SaveCalls modeFails = replacing(&SaveCalls::fchmod, thenFchmod);
+    const SaveCalls ownerFails = replacing(&SaveCalls::fchown, thenFchown);
     const struct {
         const char* what;
         SaveCalls calls;
@@ -315,13 +337,9 @@ TEST(AtomicSave, AFileSystemKeepingNoModeOrOwnerSavesAndAnyOtherFailureKeepsTheB
     for (const bool anonymous : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", " + kindOf(anonymous));
-            QTemporaryDir dir;
-            const QString path = dir.filePath(u"book.fln"_s);
-            writeAll(path, kOld);
-            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
-            SaveCalls calls = c.calls;
-            calls.anonymousTemporaries = anonymous;
-            WithCalls with(calls);
+            const OldBook old(0640, false);
+            const QString& path = old.path;
+            WithCalls with(c.calls, anonymous);
             gFailWith = c.error;
             gFailures = 1000;
 
@@ -333,44 +351,29 @@ TEST(AtomicSave, AFileSystemKeepingNoModeOrOwnerSavesAndAnyOtherFailureKeepsTheB
             } else {
                 EXPECT_EQ(r.reason, reasonFor(c.error));
                 EXPECT_EQ(readBytes(path), kOld);
-                struct stat st {};
-                ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
-                EXPECT_EQ(st.st_mode & 07777, 0640u);
+                EXPECT_EQ(old.status().st_mode & 07777, 0640u);
             }
-            EXPECT_EQ(entries(dir.path()), QStringList{u"book.fln"_s});
+            EXPECT_EQ(entries(old.dir.path()), QStringList{u"book.fln"_s});
         }
     }
 }
 
 TEST(AtomicSave, InterruptedCallsAreMadeAgainAndTheSaveKeepsModeAndOwner)
 {
-    SaveCalls write = systemSaveCalls();
-    write.write = thenWrite;
-    SaveCalls fsync = systemSaveCalls();
-    fsync.fsync = thenFsync;
-    SaveCalls fchmod = systemSaveCalls();
-    fchmod.fchmod = thenFchmod;
-    SaveCalls fchown = systemSaveCalls();
-    fchown.fchown = thenFchown;
     const struct {
         const char* what;
         SaveCalls calls;
-    } cases[] = {{"write", write}, {"fsync", fsync}, {"fchmod", fchmod}, {"fchown", fchown}};
+    } cases[] = {{"write", replacing(&SaveCalls::write, thenWrite)},
+                 {"fsync", replacing(&SaveCalls::fsync, thenFsync)},
+                 {"fchmod", replacing(&SaveCalls::fchmod, thenFchmod)},
+                 {"fchown", replacing(&SaveCalls::fchown, thenFchown)}};
     const bool root = geteuid() == 0;
     for (const bool anonymous : {true, false}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", " + kindOf(anonymous));
-            QTemporaryDir dir;
-            const QString path = dir.filePath(u"book.fln"_s);
-            const QByteArray native = QFile::encodeName(path);
-            writeAll(path, kOld);
-            ASSERT_EQ(::chmod(native.constData(), 0604), 0);
-            if (root) {
-                ASSERT_EQ(::chown(native.constData(), 4242, 4343), 0);
-            }
-            SaveCalls calls = c.calls;
-            calls.anonymousTemporaries = anonymous;
-            WithCalls with(calls);
+            const OldBook old(0604, true);
+            const QString& path = old.path;
+            WithCalls with(c.calls, anonymous);
             gFailWith = EINTR;
             gFailures = 3;
 
@@ -379,8 +382,7 @@ TEST(AtomicSave, InterruptedCallsAreMadeAgainAndTheSaveKeepsModeAndOwner)
             gFailures = 0;
             ASSERT_TRUE(r.ok) << r.reason;
             EXPECT_EQ(readBytes(path), newBookBytes());
-            struct stat after {};
-            ASSERT_EQ(::stat(native.constData(), &after), 0);
+            const struct stat after = old.status();
             EXPECT_EQ(after.st_mode & 07777, 0604u);
             if (root) {
                 EXPECT_EQ(after.st_uid, 4242u);
@@ -441,9 +443,7 @@ TEST(AtomicSave, AKillAtTheRenameLeavesTheBookAndOneHiddenRecognisableTemporary)
         const QString path = dir.filePath(u"book.fln"_s);
         writeAll(path, kOld);
         const int status = inChild([&] {
-            SaveCalls calls = callsWith(anonymous);
-            calls.beforeRename = dieNow;
-            setSaveCalls(calls);
+            setSaveCalls(ofKind(replacing(&SaveCalls::beforeRename, dieNow), anonymous));
             writeBook(path, newBook());
         });
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
@@ -475,9 +475,7 @@ TEST(AtomicSave, ANewBookKilledBeforeItIsLinkedInLeavesNothing)
         GTEST_SKIP() << "the temporary folder's file system makes no anonymous files";
     const QString path = dir.filePath(u"book.fln"_s);
     const int status = inChild([&] {
-        SaveCalls calls = callsWith(true);
-        calls.beforeRename = dieNow;
-        setSaveCalls(calls);
+        setSaveCalls(ofKind(replacing(&SaveCalls::beforeRename, dieNow), true));
         writeBook(path, newBook());
     });
     ASSERT_TRUE(WIFSIGNALED(status));
@@ -494,9 +492,7 @@ TEST(AtomicSave, AKillWhileWritingLeavesNothingWhereTemporariesAreAnonymous)
             if (existing)
                 writeAll(path, kOld);
             const int status = inChild([&] {
-                SaveCalls calls = callsWith(anonymous);
-                calls.write = writeThenDie;
-                setSaveCalls(calls);
+                setSaveCalls(ofKind(replacing(&SaveCalls::write, writeThenDie), anonymous));
                 writeBook(path, newBook());
             });
             ASSERT_TRUE(WIFSIGNALED(status));

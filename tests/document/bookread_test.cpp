@@ -101,6 +101,19 @@ std::string generatedBook(std::size_t bytes, unsigned seed)
     return book;
 }
 
+// A generated book written to book.fln in a folder of its own.
+struct WrittenBook {
+    WrittenBook(std::size_t approximately, unsigned seed)
+        : bytes(generatedBook(approximately, seed))
+    {
+        writeFile(path, bytes);
+    }
+    TempDir dir;
+    const std::string path = dir.file("book.fln");
+    const std::string bytes;
+    const std::int64_t size = static_cast<std::int64_t>(bytes.size());
+};
+
 // The same book through the in-memory scan, the reference for the file reader.
 struct Reference {
     std::optional<Refusal> refusal;
@@ -309,11 +322,9 @@ TEST(BookRead, ASmallBookBeforeAGigabyteOfOtherBytesHoldsOnlyItsText)
 
 TEST(BookRead, ProgressStartsAtOnceAndCountsTheFileOnTheCallingThread)
 {
-    TempDir dir;
-    const std::string path = dir.file("book.fln");
-    const std::string bytes = generatedBook(8'000'000, 5);
-    writeFile(path, bytes);
-    const auto size = static_cast<std::int64_t>(bytes.size());
+    const WrittenBook book(8'000'000, 5);
+    const std::string& path = book.path;
+    const std::int64_t size = book.size;
     for (int threads : {1, 4}) {
         std::vector<std::int64_t> positions;
         bool otherThread = false;
@@ -476,12 +487,10 @@ TEST(BookRead, ABookChangedByAnotherProcessAtAnyMomentNeverKillsTheReader)
 // threads stop and are waited for, the store is kept, and the reader is as good as new.
 TEST(BookRead, AScanThatFailsHalfwayEndsCleanlyOnOneThreadAndOnEight)
 {
-    TempDir dir;
-    const std::string path = dir.file("book.fln");
-    const std::string bytes = generatedBook(6'000'000, 11);
-    writeFile(path, bytes);
-    const auto size = static_cast<std::int64_t>(bytes.size());
-    const Reference expected = readByReference(bytes);
+    const WrittenBook book(6'000'000, 11);
+    const std::string& path = book.path;
+    const std::int64_t size = book.size;
+    const Reference expected = readByReference(book.bytes);
     ASSERT_FALSE(expected.refusal);
     docstore filled;
     ASSERT_FALSE(loadBook(path, filled, {}, nullptr, 1));
@@ -519,11 +528,9 @@ TEST(BookRead, AScanThatFailsHalfwayEndsCleanlyOnOneThreadAndOnEight)
 // it could not have would have, and the book read is the same.
 TEST(BookRead, HelpersThatCannotBeStartedLeaveTheSameBookReadOnFewerThreads)
 {
-    TempDir dir;
-    const std::string path = dir.file("book.fln");
-    const std::string bytes = generatedBook(5'000'000, 12);
-    writeFile(path, bytes);
-    const Reference expected = readByReference(bytes);
+    const WrittenBook book(5'000'000, 12);
+    const std::string& path = book.path;
+    const Reference expected = readByReference(book.bytes);
     ASSERT_FALSE(expected.refusal);
     for (const int allowed : {0, 1, 3}) {
         SCOPED_TRACE(allowed);

@@ -20,6 +20,7 @@
 #include "epubfile.h"
 #include "exportbooks.h"
 #include "runfln.h"
+#include "tests/support/imagecheck.h"
 
 using namespace redadar::test;
 
@@ -86,22 +87,6 @@ std::vector<std::pair<QString, QString>> shape(const std::vector<Block>& blocks)
 }
 
 using Shape = std::vector<std::pair<QString, QString>>;
-
-// The mean difference of two pictures of one size, per channel, 0 to 255.
-double meanDifference(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row)
-        for (int col = 0; col < x.width(); ++col) {
-            const QRgb p = x.pixel(col, row);
-            const QRgb q = y.pixel(col, row);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
-                + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * x.width() * x.height());
-}
 
 TEST(FlnExport, TheSampleBooksPagesKeepTheirTextSizesAlignmentsAndPictures)
 {

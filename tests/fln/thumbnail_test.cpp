@@ -9,26 +9,13 @@
 #include <cmath>
 
 #include "runfln.h"
+#include "tests/support/imagecheck.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 using namespace redadar::test;
 
 namespace {
-
-// The mean difference per channel of two images of one size, 0 to 255.
-double meanDifference(const QImage& a, const QImage& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
-                + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
 
 // Pixels with ink on them; text scaled down to a few pixels is grey, not black.
 int inkedPixels(const QImage& image)

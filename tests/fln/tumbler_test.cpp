@@ -30,6 +30,7 @@
 #include <cmath>
 
 #include "runfln.h"
+#include "tests/support/imagecheck.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,19 +74,6 @@ QString cacheName(const QString& uri)
     return QString::fromLatin1(
                QCryptographicHash::hash(uri.toUtf8(), QCryptographicHash::Md5).toHex())
         + u".png"_s;
-}
-
-double meanDifference(const QImage& a, const QImage& b)
-{
-    double sum = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
-                + std::abs(qBlue(p) - qBlue(q));
-        }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 class Session {
@@ -235,7 +223,7 @@ TEST(FlnTumbler, TheServiceMakesNormalAndLargeThumbnailsWithFln)
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QImage expected = QImage(direct).convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(thumbnail.size(), expected.size());
-        EXPECT_LT(meanDifference(thumbnail.convertToFormat(QImage::Format_RGB32), expected), 1.0);
+        EXPECT_LT(meanDifference(thumbnail, expected), 1.0);
     }
     // Neither the service's temporaries nor anything of fln's stay behind.
     EXPECT_EQ(QDir(session.path(u"tmp"_s))

@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QRect>
 
+#include <cstdlib>
+
 namespace redadar::test {
 
 inline constexpr QRgb kWhite = 0xFFFFFFFF;
@@ -32,6 +34,22 @@ inline int mixedBlocks(const QImage& image)
                 || image.pixel(x + 1, y + 1) != p;
         }
     return mixed;
+}
+
+// The mean difference per channel of two pictures of one size, 0 to 255, alpha left out.
+inline double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row);
+            const QRgb q = y.pixel(col, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
 }
 
 }  // namespace redadar::test

@@ -100,8 +100,6 @@ void appendXmlText(std::string& out, std::u16string_view text, Replaced& replace
                     [[fallthrough]];
                 default: *p++ = char(c);
                 }
-            } else if (c >= 0x80 && c < 0xD800) {
-                put(c);
             } else if (redadar::sjis::isEscape(c)) {
                 put(kReplacement);
                 ++replaced.undecodable;
