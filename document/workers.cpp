@@ -173,10 +173,13 @@ void WorkerPool::Helpers::wait()
     waited_ = true;
 }
 
-void WorkerPool::runParts(int threads, int parts, const std::function<void(int)>& part)
+void WorkerPool::runParts(int threads, int parts, const std::function<void(int)>& part,
+                          const std::function<void()>& first)
 {
     threads = std::min({threads, parts, kMaxWorkers});
     if (threads <= 1) {
+        if (first)
+            first();
         for (int p = 0; p < parts; ++p)
             part(p);
         return;
@@ -199,10 +202,50 @@ void WorkerPool::runParts(int threads, int parts, const std::function<void(int)>
     };
     {
         Helpers helpers(*this, threads - 1, take);
+        if (first) {
+            try {
+                first();
+            } catch (...) {
+                next.store(parts, std::memory_order_relaxed);
+                const std::lock_guard<std::mutex> guard(failing);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
         take();
     }
     if (failure)
         std::rethrow_exception(failure);
+}
+
+TaskAside::TaskAside(std::function<void()> task, bool aside, WorkerPool& pool)
+    : task_(std::move(task))
+{
+    if (aside)
+        helper_ = std::make_unique<WorkerPool::Helpers>(pool, 1, [this] { run(); });
+}
+
+TaskAside::~TaskAside() = default;
+
+void TaskAside::run()
+{
+    // Whoever comes first runs it: a lent thread, or finish() where none has begun.
+    if (begun_.exchange(true))
+        return;
+    try {
+        task_();
+    } catch (...) {
+        failure_ = std::current_exception();
+    }
+}
+
+void TaskAside::finish()
+{
+    if (helper_)
+        helper_->wait();
+    run();
+    if (failure_)
+        std::rethrow_exception(failure_);
 }
 
 int workersFor(std::size_t units, std::size_t unitsEach)
@@ -215,9 +258,10 @@ int workersFor(std::size_t units, std::size_t unitsEach)
         std::clamp<std::size_t>(wanted, 1, std::min<std::size_t>(cores, kMaxWorkers)));
 }
 
-void runParts(int threads, int parts, const std::function<void(int)>& part)
+void runParts(int threads, int parts, const std::function<void(int)>& part,
+              const std::function<void()>& first)
 {
-    WorkerPool::shared().runParts(threads, parts, part);
+    WorkerPool::shared().runParts(threads, parts, part, first);
 }
 
 }  // namespace redadar

@@ -2,7 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -59,7 +61,10 @@ public:
 
     // Runs part(0) .. part(parts - 1) on up to threads threads, the caller's among them,
     // each thread taking the next part not yet taken; every part is done before it returns.
-    void runParts(int threads, int parts, const std::function<void(int)>& part);
+    // first, where given, runs on the caller's thread before it takes a part, while the
+    // pool's threads take them: work that must stay on the caller's thread, done beside.
+    void runParts(int threads, int parts, const std::function<void(int)>& part,
+                  const std::function<void()>& first = {});
 
     // The threads kept now.
     int threads() const;
@@ -74,7 +79,32 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// One task run beside the caller's own work: on a thread of the pool where one takes it
+// up, else on the caller's thread when it asks for the outcome. It runs at most once.
+class TaskAside {
+public:
+    // aside false: the task waits for finish() and runs there.
+    explicit TaskAside(std::function<void()> task, bool aside = true,
+                       WorkerPool& pool = WorkerPool::shared());
+    // Waits for a thread that began the task; one not begun by then never runs.
+    ~TaskAside();
+    TaskAside(const TaskAside&) = delete;
+    TaskAside& operator=(const TaskAside&) = delete;
+
+    // Runs the task here if no thread has begun it, else waits for it to return; then
+    // rethrows what it threw.
+    void finish();
+
+private:
+    void run();
+    std::function<void()> task_;
+    std::atomic<bool> begun_{false};
+    std::exception_ptr failure_;  // written by whoever runs the task, read after the wait
+    std::unique_ptr<WorkerPool::Helpers> helper_;
+};
+
 // WorkerPool::shared().runParts.
-void runParts(int threads, int parts, const std::function<void(int)>& part);
+void runParts(int threads, int parts, const std::function<void(int)>& part,
+              const std::function<void()>& first = {});
 
 }  // namespace redadar

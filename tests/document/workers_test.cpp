@@ -164,5 +164,111 @@ TEST(Workers, APartThatThrowsReachesTheCallerAndThePoolGoesOn)
     }
 }
 
+TEST(Workers, WorkFirstRunsOnTheCallerBesideTheParts)
+{
+    const auto caller = std::this_thread::get_id();
+    WorkerPool pool;
+    for (const int threads : {1, 2, 8}) {
+        SCOPED_TRACE(threads);
+        std::atomic<int> firsts{0};
+        std::atomic<int> partsBefore{-1};  // parts the caller had taken when first ran
+        std::thread::id ranOn;
+        std::mutex lock;
+        std::set<std::thread::id> seen;
+        std::vector<std::atomic<int>> runs(64);
+        std::atomic<int> byCaller{0};
+        pool.runParts(
+            threads, 64,
+            [&](int p) {
+                runs[std::size_t(p)].fetch_add(1);
+                if (std::this_thread::get_id() == caller)
+                    byCaller.fetch_add(1);
+                const std::lock_guard<std::mutex> guard(lock);
+                seen.insert(std::this_thread::get_id());
+            },
+            [&] {
+                firsts.fetch_add(1);
+                ranOn = std::this_thread::get_id();
+                partsBefore = byCaller.load();
+            });
+        EXPECT_EQ(firsts.load(), 1);
+        EXPECT_EQ(ranOn, caller);
+        EXPECT_EQ(partsBefore.load(), 0);
+        for (const auto& r : runs)
+            EXPECT_EQ(r.load(), 1);
+        EXPECT_LE(seen.size(), std::size_t(threads));
+    }
+    // What it throws reaches the caller once the parts begun are done; the pool goes on.
+    EXPECT_THROW(pool.runParts(
+                     8, 64, [](int) {}, [] { throw std::runtime_error("first"); }),
+                 std::runtime_error);
+    EXPECT_THROW(pool.runParts(
+                     1, 4, [](int) {}, [] { throw std::runtime_error("first"); }),
+                 std::runtime_error);
+    checkPass(8, 64, pool);
+}
+
+TEST(Workers, ATaskAsideRunsOnceAndItsOutcomeIsTheCallersOnceFinished)
+{
+    const auto caller = std::this_thread::get_id();
+    std::atomic<int> asked{0};
+    WorkerPool none(startingAtMost(0, asked));
+    WorkerPool lending;
+    const struct {
+        const char* name;
+        WorkerPool& pool;
+        bool aside;
+        bool onCaller;  // whether it must have run on the caller's thread
+    } cases[] = {
+        {"aside", lending, true, false},
+        {"kept for finish", lending, false, true},
+        {"no thread to be had", none, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 20; ++round) {
+            std::atomic<int> runs{0};
+            std::thread::id ran;
+            std::vector<int> made;  // written by the task, read by the caller after finish
+            TaskAside task(
+                [&] {
+                    runs.fetch_add(1);
+                    ran = std::this_thread::get_id();
+                    made.assign(1000, round);
+                },
+                c.aside, c.pool);
+            task.finish();
+            task.finish();  // a second time changes nothing
+            EXPECT_EQ(runs.load(), 1);
+            EXPECT_EQ(made, std::vector<int>(1000, round));
+            if (c.onCaller) {
+                EXPECT_EQ(ran, caller);
+            }
+        }
+    }
+    // Left to itself for long enough, a lent thread takes it up.
+    std::atomic<bool> begun{false};
+    std::thread::id where;
+    TaskAside alone(
+        [&] {
+            where = std::this_thread::get_id();
+            begun = true;
+        },
+        true, lending);
+    for (int waited = 0; !begun && waited < 10000; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    alone.finish();
+    EXPECT_NE(where, caller);
+    // What the task threw reaches the caller, wherever it ran.
+    for (const bool aside : {true, false}) {
+        TaskAside failing([] { throw std::runtime_error("aside"); }, aside, lending);
+        EXPECT_THROW(failing.finish(), std::runtime_error);
+    }
+    // One never finished: not begun, it never runs.
+    std::atomic<int> runs{0};
+    { TaskAside dropped([&] { runs.fetch_add(1); }, true, none); }
+    EXPECT_EQ(runs.load(), 0);
+}
+
 }  // namespace
 }  // namespace redadar

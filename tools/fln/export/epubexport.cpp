@@ -96,7 +96,13 @@ public:
         const int threads = options_.threads > 0
             ? options_.threads
             : redadar::workersFor(store_.doctext.size(), kCharactersEach);
-        CoverFile cover(store_, threads > 1);
+        // The cover and the identifier are made beside the pages: the identifier on a
+        // thread of its own, the cover's screen on this one while the others take the
+        // first pages, its PNG file then on another.
+        CoverFile cover(store_);
+        QString identifier;
+        redadar::TaskAside identifying(
+            [&] { identifier = bookIdentifier(store_.doctext, store_.doclen, 1); }, threads > 1);
 
         Replaced head;
         const QString title = bookTitle(head);
@@ -118,19 +124,28 @@ public:
         std::vector<NavEntry> nav;
         std::vector<std::int32_t> numbers = {0};
         numbers.insert(numbers.end(), pages.numbers.begin(), pages.numbers.end());
-        const std::size_t batch = std::size_t(threads) * 4;
+        // Batches of even size, each ending where every thread waits for the last page:
+        // few of them, but few enough pages in each that those with pictures, held as
+        // text until their turn, stay small.
+        const std::size_t most = std::size_t(threads) * 8;
+        const std::size_t batches = (numbers.size() + most - 1) / most;
+        const std::size_t batch = (numbers.size() + batches - 1) / batches;
         for (std::size_t first = 0; first < numbers.size(); first += batch) {
             std::vector<LaidOutPage> laid(std::min(batch, numbers.size() - first));
-            redadar::runParts(threads, int(laid.size()), [&](int i) {
-                redadar::docstore local = store_;  // shares the document's text
-                LaidOutPage& page = laid[std::size_t(i)];
-                page = layOut(local, numbers[first + std::size_t(i)]);
-                // The pictures' places are filled in page order; the others are whole.
-                if (page.pictures.empty())
-                    page.entry =
-                        ZipWriter::prepared(QStringLiteral("EPUB/") + pageFile(page.content.number),
-                                            std::move(page.pieces[0]));
-            });
+            redadar::runParts(
+                threads, int(laid.size()),
+                [&](int i) {
+                    redadar::docstore local = store_;  // shares the document's text
+                    LaidOutPage& page = laid[std::size_t(i)];
+                    page = layOut(local, numbers[first + std::size_t(i)]);
+                    // The pictures' places are filled in page order; the others are whole.
+                    if (page.pictures.empty())
+                        page.entry = ZipWriter::prepared(QStringLiteral("EPUB/")
+                                                             + pageFile(page.content.number),
+                                                         std::move(page.pieces[0]));
+                },
+                first == 0 ? std::function<void()>([&] { cover.draw(threads > 1); })
+                           : std::function<void()>());
             for (LaidOutPage& page : laid) {
                 const std::int32_t n = page.content.number;
                 NavEntry entry{pageTitle(n), pageFile(n), n == 0 ? QString() : QString::number(n)};
@@ -154,6 +169,8 @@ public:
             zip_.add(QStringLiteral("EPUB/") + kCoverHref, coverPng.toStdString(), true);
 
         Metadata m = meta;
+        identifying.finish();
+        m.identifier = identifier;
         m.pictures = !pictures_.files().empty();
         zip_.add(QStringLiteral("META-INF/container.xml"),
                  containerDocument(QStringLiteral("EPUB/package.opf")));
@@ -303,7 +320,6 @@ private:
     Metadata metadata(const QString& title, Replaced& head)
     {
         Metadata m;
-        m.identifier = bookIdentifier(store_.doctext, store_.doclen, options_.threads);
         m.title = title;
         m.creator = xmlText(store_.hwrote, head);
         if (const auto date = calendarDate(store_.hdate))

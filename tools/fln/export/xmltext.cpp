@@ -2,6 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "xmltext.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "document/sjis.h"
 
 namespace fln::epub {
@@ -54,7 +58,7 @@ void appendXmlText(std::string& out, std::u16string_view text, Replaced& replace
     // character, then appended: growing out by five bytes a character would clear and
     // touch far more memory than the text takes.
     constexpr std::size_t kPiece = 2048;
-    char space[kPiece * 5];
+    char space[kPiece * 5 + 1];  // one more for the last four-byte store
     char* p = space;
     const auto put = [&p](char16_t c) {
         if (c < 0x800) {
@@ -75,12 +79,19 @@ void appendXmlText(std::string& out, std::u16string_view text, Replaced& replace
         text.remove_prefix(piece.size());
         p = space;
         for (std::size_t i = 0; i < piece.size();) {
-            // Most of a Japanese text: characters of three bytes that need no check.
+            // Most of a Japanese text: characters of three bytes that need no check, each
+            // stored at once as four bytes whose last the next character overwrites.
             for (; i < piece.size() && char16_t(piece[i] - 0x800) < 0xD800 - 0x800; ++i) {
-                const char16_t c = piece[i];
-                p[0] = char(0xE0 | (c >> 12));
-                p[1] = char(0x80 | ((c >> 6) & 0x3F));
-                p[2] = char(0x80 | (c & 0x3F));
+                const std::uint32_t c = piece[i];
+                if constexpr (std::endian::native == std::endian::little) {
+                    const std::uint32_t bytes = 0x8080E0u | (c >> 12) | ((c << 2) & 0x3F00u)
+                        | ((c & 0x3Fu) << 16);
+                    std::memcpy(p, &bytes, 4);
+                } else {
+                    p[0] = char(0xE0 | (c >> 12));
+                    p[1] = char(0x80 | ((c >> 6) & 0x3F));
+                    p[2] = char(0x80 | (c & 0x3F));
+                }
                 p += 3;
             }
             if (i == piece.size())
