@@ -15,8 +15,9 @@
 // to stay in its cache, and any of them copies a decoded chunk to its place once the
 // chunks before it are decoded and their characters so counted: a thread the system
 // holds back a moment then holds up only the chunk it is decoding, while the others go on
-// into the buffers left. Decoding runs at most ahead_ chunks beyond the caller, so that
-// what the caller leaves unread costs little.
+// into the buffers left; one with nothing else to do decodes that chunk a second time,
+// and the first of the two to finish gives the chunk its fields. Decoding runs at most
+// ahead_ chunks beyond the caller, so that what the caller leaves unread costs little.
 //
 // The text's memory is faulted in a huge page at a time, each by one thread, and ahead
 // of the copies, up to where the chunks claimed are likely to end: threads that fault
@@ -37,7 +38,8 @@
 // Memory orders.
 // - Chunk::done, release after the chunk's fields (and bufferOf_) are written and
 //   acquire before they are read: it hands a decoded chunk to the caller's scan and to
-//   the places worked out under placing_.
+//   the places worked out under placing_. given_ and doubled_, relaxed: each only lets
+//   one thread through, and the fields are written by that one alone, before done.
 // - known_, release after the places of the chunks below it are set (under placing_) and
 //   acquire before a chunk below it is copied to its place or its place is read.
 // - ChunkBuffer::held, acquire when a buffer is taken and release when it is given back
@@ -207,6 +209,8 @@ ChunkPipeline::ChunkPipeline(int fd, std::int64_t size, char16_t* text, int thre
         bufferCount_ = kBuffersEach * threads_;
         buffers_ = std::make_unique<ChunkBuffer[]>(static_cast<std::size_t>(bufferCount_));
         bufferOf_ = std::make_unique<int[]>(static_cast<std::size_t>(count_));
+        given_ = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(count_));
+        doubled_ = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(count_));
         blocks_ = std::make_unique<std::atomic<std::uint8_t>[]>(blockOf(std::size_t(size)) + 1);
         helpers_.emplace(WorkerPool::shared(), threads_ - 1, [this] { help(); });
     }
@@ -270,21 +274,38 @@ void ChunkPipeline::releaseBuffer(int b)
 void ChunkPipeline::decode(ChunkDecoder& decoder, std::int64_t k, int buffer)
 {
     Chunk& chunk = chunks_[static_cast<std::size_t>(k)];
-    try {
-        if (alone_)
-            decoder.decodeInPlace(k, chunk);
-        else
-            decoder.decodeInto(k, chunk, buffers_[buffer]);
-    } catch (const std::bad_alloc&) {
-        chunk.error = ChunkError::NoMemory;
-    }
-    // What follows a chunk that could not be read is not wanted.
-    if (chunk.error != ChunkError::None)
-        stopping_.store(true, std::memory_order_relaxed);
     if (alone_) {
+        try {
+            decoder.decodeInPlace(k, chunk);
+        } catch (const std::bad_alloc&) {
+            chunk.error = ChunkError::NoMemory;
+        }
+        // What follows a chunk that could not be read is not wanted.
+        if (chunk.error != ChunkError::None)
+            stopping_.store(true, std::memory_order_relaxed);
         chunk.done.store(true, std::memory_order_release);
         return;
     }
+    // Decoded aside: a chunk may be decoded twice at once (see rescue()), and the first
+    // decoder to finish gives it its fields.
+    Chunk mine;
+    try {
+        decoder.decodeInto(k, mine, buffers_[buffer]);
+    } catch (const std::bad_alloc&) {
+        mine.error = ChunkError::NoMemory;
+    }
+    if (given_[static_cast<std::size_t>(k)].exchange(true, std::memory_order_relaxed)) {
+        releaseBuffer(buffer);
+        return;
+    }
+    chunk.byteFrom = mine.byteFrom;
+    chunk.byteTo = mine.byteTo;
+    chunk.chars = mine.chars;
+    chunk.angles = std::move(mine.angles);
+    chunk.error = mine.error;
+    chunk.errorNumber = mine.errorNumber;
+    if (chunk.error != ChunkError::None)
+        stopping_.store(true, std::memory_order_relaxed);
     if (chunk.error != ChunkError::None || chunk.chars == 0) {
         releaseBuffer(buffer);
         buffer = -1;
@@ -420,6 +441,28 @@ bool ChunkPipeline::work(ChunkDecoder& decoder)
     return true;
 }
 
+// Decodes a second time the first chunk claimed and not yet decoded, unless a second
+// decoder has it already: the system may hold its decoder back for a whole time slice
+// while every other chunk waits for it to be placed. False where there is none.
+bool ChunkPipeline::rescue(ChunkDecoder& decoder)
+{
+    if (alone_)
+        return false;
+    const std::int64_t claimed = nextChunk_.load(std::memory_order_relaxed);
+    for (std::int64_t k = known_.load(std::memory_order_acquire); k < claimed; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (chunks_[i].done.load(std::memory_order_acquire)
+            || doubled_[i].exchange(true, std::memory_order_relaxed))
+            continue;
+        const int b = acquireBuffer();
+        if (b < 0)
+            return false;
+        decode(decoder, k, b);
+        return true;
+    }
+    return false;
+}
+
 // Works until done() holds, waiting only when nothing can be done.
 template <class Done>
 void ChunkPipeline::workUntil(ChunkDecoder& decoder, Done done)
@@ -428,7 +471,7 @@ void ChunkPipeline::workUntil(ChunkDecoder& decoder, Done done)
         const std::uint32_t seen = events_.load(std::memory_order_acquire);
         if (done())
             return;
-        if (!work(decoder))
+        if (!work(decoder) && !rescue(decoder))
             events_.wait(seen, std::memory_order_acquire);
     }
 }
@@ -453,6 +496,8 @@ void ChunkPipeline::help()
             continue;
         if (drained())
             return;
+        if (rescue(decoder))
+            continue;
         events_.wait(seen, std::memory_order_acquire);
     }
 }

@@ -78,6 +78,7 @@ private:
     void makeWritable(std::size_t from, std::size_t to);
     bool faultAhead();
     bool placeNext();
+    bool rescue(ChunkDecoder& decoder);
     bool work(ChunkDecoder& decoder);
     template <class Done>
     void workUntil(ChunkDecoder& decoder, Done done);
@@ -102,6 +103,10 @@ private:
     int bufferCount_ = 0;
     std::unique_ptr<ChunkBuffer[]> buffers_;
     std::unique_ptr<int[]> bufferOf_;
+    // Of each chunk: whether a decoder has given it its fields, and whether a second one
+    // was set on it.
+    std::unique_ptr<std::atomic<bool>[]> given_;
+    std::unique_ptr<std::atomic<bool>[]> doubled_;
     // The text in blocks of a huge page, each untouched, being faulted in, or writable.
     static constexpr std::uintptr_t kBlockBytes = std::uintptr_t(2) << 20;
     static constexpr std::uint8_t kUntouched = 0, kFaulting = 1, kWritable = 2;
