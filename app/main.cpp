@@ -10,6 +10,7 @@
 #include "app/qttranslation.h"
 #include "app/sessionbus.h"
 #include "document/docstore.h"
+#include "document/workers.h"
 
 int main(int argc, char* argv[])
 {
@@ -37,5 +38,7 @@ int main(int argc, char* argv[])
     redadar::app::Form1 window(store);
     window.show();
     redadar::app::openAtStart(window, line.book);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    redadar::WorkerPool::shared().endThreads();
+    return status;
 }

@@ -71,11 +71,14 @@ public:
     // Ends the threads kept, which must be idle, and starts any later ones through start
     // (for tests: a system that refuses threads).
     void restart(StartThread start);
+    // Ends the threads kept, which must be idle; later work starts new ones. A program
+    // calls it before its application object goes: a thread that drew text holds font
+    // caches that the toolkit frees as the thread ends, but only while it still exists.
+    void endThreads();
 
 private:
     struct State;
     void serve();
-    void endThreads();
     std::unique_ptr<State> state_;
 };
 

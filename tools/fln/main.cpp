@@ -10,6 +10,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "document/shortage.h"
+#include "document/workers.h"
 #include "outputfile.h"
 #include "qtsetup.h"
 #include "standardoutput.h"
@@ -69,7 +70,9 @@ int runTool(int argc, char** argv)
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
 
-    return fln::finishStandardOutput(run(args));
+    const int status = run(args);
+    redadar::WorkerPool::shared().endThreads();
+    return fln::finishStandardOutput(status);
 }
 
 }  // namespace
