@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QToolButton>
 
 /*
@@ -30,11 +31,20 @@ BookFileDialog::BookFileDialog(QWidget* parent)
 {
     newFilter_ = filter();
     newSize_ = size();
+    newPlace_ = pos();
 }
 
 void BookFileDialog::showEvent(QShowEvent* event)
 {
+    // Qt centres the dialog here: it works out a corner for the frame and, not knowing
+    // the frame of a new window yet, puts the window's inside there. Shown again, the
+    // dialog knows its frame and would sit lower and further right by it; it goes where
+    // a new one goes.
     QFileDialog::showEvent(event);
+    if (!event->spontaneous() && geometry().topLeft() != pos()) {
+        setGeometry(QRect(pos(), size()));
+        setAttribute(Qt::WA_Moved, false);
+    }
     // The side bar gets its width only when the dialog is first shown.
     if (newState_.isEmpty())
         newState_ = saveState();
@@ -56,7 +66,11 @@ void BookFileDialog::lookNew()
         view->scrollToTop();
     }
     // A new one is sized while its list is empty, and centred over its parent when shown.
+    // The place goes back too: the next showing makes a new native window, which starts
+    // at the corner of the screen, and centring onto the place the widget still holds
+    // would be no move at all, so with no window manager the dialog stayed in the corner.
     resize(newSize_);
+    move(newPlace_);
     setAttribute(Qt::WA_Moved, false);
     setResult(0);
 }

@@ -43,6 +43,7 @@ private:
     QByteArray newState_;
     QDir::Filters newFilter_;
     QSize newSize_;
+    QPoint newPlace_;
 };
 
 }  // namespace redadar::app

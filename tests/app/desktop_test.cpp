@@ -83,8 +83,7 @@ protected:
 
     static void click(QPoint onScreen)
     {
-        ASSERT_TRUE(x11::xdotool({u"mousemove"_s, u"--sync"_s, QString::number(onScreen.x()),
-                                  QString::number(onScreen.y()), u"click"_s, u"1"_s}));
+        ASSERT_TRUE(x11::click(onScreen));
     }
 
     x11::Display x;

@@ -119,8 +119,7 @@ protected:
             [box] { return QApplication::activeWindow() == box->window(); }, 5000));
         const int before = watch.releases;
         const QPoint at = box->mapToGlobal(box->rect().center());
-        EXPECT_TRUE(x11::xdotool({u"mousemove"_s, u"--sync"_s, QString::number(at.x()),
-                                  QString::number(at.y()), u"click"_s, u"2"_s}));
+        EXPECT_TRUE(x11::click(at, 2));
         // The release is handled, paste and all, in the same turn the filter sees it.
         EXPECT_TRUE(QTest::qWaitFor([&] { return watch.releases > before; }, 10000));
         return textOf(box);

@@ -26,6 +26,7 @@
 #include "app/picturestrip.h"
 #include "dialogs/dialoglifecycle.h"
 #include "document/docstore.h"
+#include "tests/support/print.h"
 #include "tests/support/testfiles.h"
 #include "xdisplay.h"
 
@@ -129,9 +130,7 @@ protected:
 
     static void click(QWidget* widget, QPoint at)
     {
-        const QPoint onScreen = widget->mapToGlobal(at);
-        x11::xdotool({u"mousemove"_s, u"--sync"_s, QString::number(onScreen.x()),
-                      QString::number(onScreen.y()), u"click"_s, u"1"_s});
+        EXPECT_TRUE(x11::click(widget->mapToGlobal(at)));
     }
 
     template <class T>
@@ -299,6 +298,42 @@ TEST_F(WindowManager, NoPopupOutlivesTheOpenDialog)
     click(arrows, QPoint(arrows->width() - 4, arrows->height() / 2));
     EXPECT_TRUE(x11::waitFor([&] { return pageNumber->text() == QStringLiteral("- 1 -"); }, 3000))
         << pageNumber->text().toStdString();
+}
+
+// Each file dialog, the same one shown again or a new one, opens where the first did:
+// on the screen, and where the program thinks it is.
+TEST_F(WindowManager, EveryFileDialogOpensWhereTheFirstDid)
+{
+    std::vector<QRect> seen;
+    std::vector<QRect> thought;
+    form.commonDialog().setAnswerer([&](QFileDialog& dialog) -> std::optional<QString> {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const auto window = static_cast<Window>(dialog.winId());
+        // Under a window manager the frame comes a moment after the window is mapped.
+        if (!wm.isEmpty()) {
+            EXPECT_TRUE(x11::waitFor([&] { return !x.frameExtents(window).isNull(); }, 3000));
+        }
+        x11::waitFor([&] { return x.clientRect(window) == dialog.geometry(); }, 1000);
+        seen.push_back(x.clientRect(window));
+        thought.push_back(dialog.geometry());
+        return std::nullopt;
+    });
+    auto& dialogs = form.commonDialog();
+    for (int i = 0; i < 4; ++i) {
+        if (i % 2)
+            dialogs.showSave(&form);
+        else
+            dialogs.showOpen(&form);
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    // Over the main window, as the first is placed.
+    EXPECT_TRUE(x.clientRect(mainWindow).intersects(seen[0]));
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(seen[i], seen[0]);
+        EXPECT_EQ(thought[i], seen[i]);
+    }
 }
 
 // The about text's three lines show as three: none wraps in its box.

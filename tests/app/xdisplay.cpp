@@ -247,4 +247,11 @@ bool xdotool(const QStringList& arguments)
         && process.exitCode() == 0;
 }
 
+bool click(QPoint onScreen, int button)
+{
+    return xdotool({QStringLiteral("mousemove"), QString::number(onScreen.x()),
+                    QString::number(onScreen.y()), QStringLiteral("click"),
+                    QString::number(button)});
+}
+
 }  // namespace redadar::test::x11

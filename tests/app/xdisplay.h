@@ -95,4 +95,10 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 // Real input through the X server (XTEST), to whatever window has the focus.
 bool xdotool(const QStringList& arguments);
 
+// A click of a mouse button at a point of the screen, through the X server. The move
+// and the click go in one stream of requests, which the server takes in order, so the
+// button is pressed at the point. (xdotool's --sync waits about 16 s under a window
+// manager when the pointer is already there, and a click after the limit is lost.)
+bool click(QPoint onScreen, int button = 1);
+
 }  // namespace redadar::test::x11

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 
 #include <ostream>
@@ -18,4 +19,9 @@ inline void PrintTo(const QString& text, std::ostream* out)
 inline void PrintTo(const QColor& color, std::ostream* out)
 {
     *out << "rgb(" << color.red() << ", " << color.green() << ", " << color.blue() << ")";
+}
+
+inline void PrintTo(const QRect& rect, std::ostream* out)
+{
+    *out << rect.width() << 'x' << rect.height() << '+' << rect.x() << '+' << rect.y();
 }
