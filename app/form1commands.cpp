@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -26,15 +27,22 @@ namespace redadar::app {
 namespace {
 
 // A window shown just now is painted only once the display has mapped it, and the load
-// that follows keeps the thread busy; so wait for that moment, handling no user input.
+// that follows keeps the thread busy: a window mapped after the load has begun stays
+// unpainted to its end. So wait for that moment, handling no user input. A busy window
+// manager or X server can take a good part of a second; the bound only keeps a window
+// that is never mapped (its owner minimized, say) from holding up the load for long.
 void waitUntilExposed(QWidget* window)
 {
+    constexpr int kLongestWaitMs = 2000;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QTimer tick;  // wakes the wait for events, so that the bound is kept
+    tick.start(20);
     QElapsedTimer waited;
     waited.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
-    } while (window->windowHandle() && !window->windowHandle()->isExposed()
-             && waited.elapsed() < 250);
+    while (window->windowHandle() && !window->windowHandle()->isExposed()
+           && waited.elapsed() < kLongestWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents
+                                        | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -147,49 +150,72 @@ protected:
 };
 
 // The loading window shows its caption and bar from the moment it is shown, while the
-// read holds the program, and it leaves the activation with the main window.
+// read holds the program, and it leaves the activation with the main window: also when
+// the window manager is slow to map it (held up for a while, as a busy one is).
 TEST_F(WindowManager, TheLoadingWindowIsPaintedBeforeTheReadAndTakesNoFocus)
 {
-    form.commonDialog().setAnswerer(
-        [](QFileDialog&) -> std::optional<QString> { return samplePath("sample.fln"); });
-    QImage seen;
-    Window loadingWindow = 0;
-    Window activeDuringRead = 0;
-    QRect caption, bar;
-    QColor background;
-    form.setReadHold([&] {
-        QWidget* loading = form.form4().form();
-        ASSERT_NE(loading, nullptr);
-        loadingWindow = static_cast<Window>(loading->winId());
-        caption = child<QWidget>(loading, "Label1")->geometry();
-        bar = child<QWidget>(loading, "Shape2")->geometry();
-        background = loading->palette().color(QPalette::Window);
-        // The program handles no event here, as in a real read: whatever reaches the
-        // screen was sent before it. The window manager goes on meanwhile.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-        do {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            seen = x.image(loadingWindow);
-        } while (std::chrono::steady_clock::now() < until
-                 && (seen.isNull() || seen.pixelColor(bar.center()) != QColor(0, 0, 255)));
-        activeDuringRead = x.activeWindow();
-    });
-    form.findChild<QAction*>(QStringLiteral("open"))->trigger();
-
-    ASSERT_FALSE(seen.isNull());
-    EXPECT_EQ(seen.pixelColor(bar.center()), QColor(0, 0, 255)) << "the bar";
-    // The caption: mostly the window's background, with the darker strokes of its text.
-    int plain = 0, dark = 0;
-    for (int y = caption.top(); y <= caption.bottom(); ++y)
-        for (int x0 = caption.left(); x0 <= caption.right(); ++x0) {
-            const QColor c = seen.pixelColor(x0, y);
-            plain += c == background;
-            dark += c.lightness() < 100;
+    struct Case {
+        const char* what;
+        int heldUpMs;  // stopped for this long as the window shows
+    };
+    // (An X server held up instead holds up the program too, at its first round trip.)
+    const pid_t heldUp = qEnvironmentVariableIntValue("REDADAR_WM_PID");
+    std::vector<Case> cases = {{"a prompt window manager, or none", 0}};
+    if (heldUp > 0)
+        cases.push_back({"the window manager held up for 600 ms", 600});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.commonDialog().setAnswerer(
+            [](QFileDialog&) -> std::optional<QString> { return samplePath("sample.fln"); });
+        QImage seen;
+        Window loadingWindow = 0;
+        Window activeDuringRead = 0;
+        QRect caption, bar;
+        QColor background;
+        std::thread resume;
+        form.setReadHold([&] {
+            QWidget* loading = form.form4().form();
+            ASSERT_NE(loading, nullptr);
+            loadingWindow = static_cast<Window>(loading->winId());
+            caption = child<QWidget>(loading, "Label1")->geometry();
+            bar = child<QWidget>(loading, "Shape2")->geometry();
+            background = loading->palette().color(QPalette::Window);
+            // The program handles no event here, as in a real read: whatever reaches the
+            // screen was sent before it. The window manager goes on meanwhile.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+            do {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                seen = x.image(loadingWindow);
+            } while (std::chrono::steady_clock::now() < until
+                     && (seen.isNull() || seen.pixelColor(bar.center()) != QColor(0, 0, 255)));
+            activeDuringRead = x.activeWindow();
+        });
+        if (c.heldUpMs > 0) {
+            ASSERT_EQ(::kill(heldUp, SIGSTOP), 0);
+            resume = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.heldUpMs));
+                ::kill(heldUp, SIGCONT);
+            });
         }
-    EXPECT_GT(plain, caption.width() * caption.height() / 2) << "the caption's background";
-    EXPECT_GT(dark, 20) << "the caption's text";
-    EXPECT_NE(activeDuringRead, loadingWindow);
-    EXPECT_TRUE(mainIsActive());
+        form.findChild<QAction*>(QStringLiteral("open"))->trigger();
+        if (resume.joinable())
+            resume.join();
+
+        ASSERT_FALSE(seen.isNull());
+        EXPECT_EQ(seen.pixelColor(bar.center()), QColor(0, 0, 255)) << "the bar";
+        // The caption: mostly the window's background, with the darker strokes of its text.
+        int plain = 0, dark = 0;
+        for (int y = caption.top(); y <= caption.bottom(); ++y)
+            for (int x0 = caption.left(); x0 <= caption.right(); ++x0) {
+                const QColor pixel = seen.pixelColor(x0, y);
+                plain += pixel == background;
+                dark += pixel.lightness() < 100;
+            }
+        EXPECT_GT(plain, caption.width() * caption.height() / 2) << "the caption's background";
+        EXPECT_GT(dark, 20) << "the caption's text";
+        EXPECT_NE(activeDuringRead, loadingWindow);
+        EXPECT_TRUE(mainIsActive());
+    }
 }
 
 // Every dialog and the loading window ask the window manager to leave them out of

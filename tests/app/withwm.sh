@@ -4,8 +4,9 @@
 #
 # usage: withwm.sh openbox|icewm|xfwm4 COMMAND...
 # Runs a command on the current X display with the named window manager managing its
-# windows, and tells the command which one in REDADAR_WM. The window manager's own
-# files go to a folder of this run only.
+# windows, and tells the command which one in REDADAR_WM, and in REDADAR_WM_PID the
+# process to stop to hold it up (none for xfwm4, which runs under a bus of its own).
+# The window manager's own files go to a folder of this run only.
 set -eu
 
 wm=$1
@@ -13,7 +14,8 @@ shift
 home=$(mktemp -d)
 wm_pid=
 cleanup() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+  # A test may have left it stopped; a stopped process ends only once continued.
+  [ -n "$wm_pid" ] && { kill "$wm_pid"; kill -CONT "$wm_pid"; } 2>/dev/null || true
   rm -rf "$home"
 }
 trap cleanup EXIT
@@ -44,4 +46,8 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; 
   sleep 0.1
 done
 
+case $wm in
+  xfwm4) unset REDADAR_WM_PID ;;
+  *) export REDADAR_WM_PID=$wm_pid ;;
+esac
 REDADAR_WM=$wm "$@"
