@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QList>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,21 +23,58 @@ struct Held {
 QtMessageHandler previousHandler = nullptr;
 QList<Held>* heldMessages = nullptr;
 
-// The platform plugin's complaints are the display failure told at length; they are
-// held while the application object is made and dropped when it cannot be.
+[[noreturn]] void sayAndExit(const QString& line)
+{
+    std::fputs((QStringLiteral("redadar: ") + line + QLatin1Char('\n')).toLocal8Bit().constData(),
+               stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+QString named(const char* variable)
+{
+    const QByteArray name = qgetenv(variable);
+    return name.isEmpty() ? QString()
+                          : QStringLiteral("the display ") + QString::fromLocal8Bit(name);
+}
+
+// What a platform plugin says when it cannot connect to its display server: the display
+// the user meant, or an empty string for another message.
+QString unreachedDisplay(const Held& held)
+{
+    if (held.category == "qt.qpa.xcb"
+        && held.message.startsWith(QLatin1String("could not connect to display"))) {
+        const QString display = named("DISPLAY");
+        return display.isEmpty() ? QStringLiteral("a display (DISPLAY is not set)") : display;
+    }
+    if (held.category.startsWith("qt.qpa.wayland")
+        && held.message.startsWith(QLatin1String("Failed to create wl_display"))) {
+        const QString display = named("WAYLAND_DISPLAY");
+        return display.isEmpty() ? QStringLiteral("a display (WAYLAND_DISPLAY is not set)")
+                                 : display;
+    }
+    return {};
+}
+
+// The platform plugins' messages are held while the application object is made: when
+// it cannot be, the toolkit tells a display it could not reach at length (a warning, a
+// note and a fatal message of several lines) and aborts. That is said in one line. Any
+// other fatal cause keeps its own words, with the plugin's warnings before it, in one
+// line too; the start ends with 1 either way, as nothing has been done yet.
 void whileStarting(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtFatalMsg) {
-        const QByteArray display = qgetenv("DISPLAY");
-        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-        if (!display.isEmpty())
-            std::fprintf(stderr, "redadar: cannot reach the display %s\n", display.constData());
-        else if (!wayland.isEmpty())
-            std::fprintf(stderr, "redadar: cannot reach the display %s\n", wayland.constData());
-        else
-            std::fputs("redadar: cannot reach a display (DISPLAY is not set)\n", stderr);
-        std::fflush(stderr);
-        std::_Exit(1);
+        for (const Held& held : *heldMessages) {
+            const QString display = unreachedDisplay(held);
+            if (!display.isEmpty())
+                sayAndExit(QStringLiteral("cannot reach ") + display);
+        }
+        QStringList words;
+        for (const Held& held : *heldMessages)
+            if (held.type == QtWarningMsg || held.type == QtCriticalMsg)
+                words << held.message.simplified();
+        words << message.simplified();
+        sayAndExit(words.join(QStringLiteral("; ")));
     }
     const QByteArray category(context.category ? context.category : "");
     if (category.startsWith("qt.qpa.")) {

@@ -8,8 +8,10 @@ class QApplication;
 
 namespace redadar::app {
 
-// Makes the application object. When no platform can reach a display, the toolkit
-// would print several lines and abort; this says so in one line and exits with 1.
+// Makes the application object. When it cannot be made, the toolkit would print
+// several lines and abort; this says why in one line ("cannot reach the display :1" when
+// the platform could not connect to it, the toolkit's own words for any other cause)
+// and exits with 1.
 std::unique_ptr<QApplication> makeApplicationOrExit(int& argc, char** argv);
 
 }  // namespace redadar::app

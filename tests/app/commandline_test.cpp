@@ -93,19 +93,30 @@ TEST(CommandLine, AnswersWithoutAWindow)
     }
 }
 
-// A start that needs a window, where none can be shown: one line saying so, and 1.
-TEST(CommandLine, SaysInOneLineThatNoDisplayCanBeReached)
+// A start that needs a window, where none can be shown: one line saying why, and 1. A
+// display that cannot be reached is said so; any other cause in the toolkit's own words.
+TEST(CommandLine, SaysInOneLineWhyNoWindowCanBeShown)
 {
     struct Case {
         const char* display;  // nullptr: not set
         const char* platform;
         QStringList arguments;
+        QString said;  // the line, or its start when it ends in "..."
     };
+    const QString noPlugin = QStringLiteral(
+        "redadar: Could not find the Qt platform plugin \"nosuch\" in \"\"; This application "
+        "failed to start because no Qt platform plugin could be initialized. Reinstalling the "
+        "application may fix this problem. Available platform plugins are: ...");
     const Case cases[] = {
-        {nullptr, "xcb", {u"book.fln"_s}},
-        {nullptr, "xcb", {}},
-        {":987", "xcb", {u"book.fln"_s}},  // a display no server answers
-        {":987", nullptr, {}},             // the toolkit's own choice of platform
+        {nullptr, "xcb", {u"book.fln"_s}, u"redadar: cannot reach a display (DISPLAY is not set)"_s},
+        {nullptr, "xcb", {}, u"redadar: cannot reach a display (DISPLAY is not set)"_s},
+        // A display no server answers.
+        {":987", "xcb", {u"book.fln"_s}, u"redadar: cannot reach the display :987"_s},
+        // The toolkit's own choice of platform.
+        {":987", nullptr, {}, u"redadar: cannot reach the display :987"_s},
+        // No such platform: the display is not the reason, though none could be reached.
+        {":987", "nosuch", {u"book.fln"_s}, noPlugin},
+        {nullptr, "nosuch", {}, noPlugin},
     };
     for (const Case& c : cases) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -118,13 +129,17 @@ TEST(CommandLine, SaysInOneLineThatNoDisplayCanBeReached)
             environment.insert(u"QT_QPA_PLATFORM"_s, QLatin1String(c.platform));
         const ProgramRun run = redadar::test::runProcess(QStringLiteral(REDADAR_PATH), c.arguments,
                                                          environment, 30000);
-        SCOPED_TRACE(c.display ? c.display : "no DISPLAY");
+        SCOPED_TRACE(std::string(c.display ? c.display : "no DISPLAY") + " "
+                     + (c.platform ? c.platform : "no platform"));
         EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
         EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(run.err.startsWith("redadar: ")) << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains("display")) << run.err.toStdString();
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.endsWith('\n'));
+        const QString line = QString::fromLocal8Bit(run.err).chopped(1);
+        if (c.said.endsWith(QLatin1String("...")))
+            EXPECT_TRUE(line.startsWith(c.said.chopped(3))) << line.toStdString();
+        else
+            EXPECT_EQ(line, c.said);
     }
 }
 
