@@ -23,12 +23,16 @@ int fitAxis(int start, int length, int areaStart, int areaLength)
 
 // Fits the window again once a window manager has framed it: the frame is known only
 // then, at the latest when the window is first exposed. Gone after that one fit, so the
-// user's own moves stay.
+// user's own moves stay. The frame's size is the one now known, its corner the one the
+// window was placed at: a window manager may show the window at that corner first and
+// only then put the frame there, and a fit of that passing state would keep the inner
+// window, not the frame, where the frame was meant to be.
 class FrameWatch : public QObject {
 public:
-    explicit FrameWatch(QWidget* window)
+    FrameWatch(QWidget* window, QPoint corner)
         : QObject(window)
         , window_(window)
+        , corner_(corner)
     {
         window->installEventFilter(this);
     }
@@ -52,14 +56,15 @@ private:
             handle->removeEventFilter(this);
         deleteLater();
         if (const QScreen* screen = window_->screen()) {
-            const QRect frame = window_->frameGeometry();
+            const QRect frame(corner_, window_->frameGeometry().size());
             const QPoint at = fitOnScreen(frame, screen->availableGeometry());
-            if (at != frame.topLeft())
+            if (at != window_->frameGeometry().topLeft())
                 window_->move(at);
         }
     }
 
     QWidget* window_;
+    QPoint corner_;
 };
 
 }  // namespace
@@ -84,7 +89,7 @@ void keepOnScreen(QWidget* window)
     const QPoint at = fitOnScreen(frame, screen->availableGeometry());
     if (at != frame.topLeft())
         window->move(at);
-    new FrameWatch(window);
+    new FrameWatch(window, at);
 }
 
 }  // namespace redadar::app
