@@ -107,9 +107,10 @@ TEST(CommandLine, SaysInOneLineWhyNoWindowCanBeShown)
         "redadar: Could not find the Qt platform plugin \"nosuch\" in \"\"; This application "
         "failed to start because no Qt platform plugin could be initialized. Reinstalling the "
         "application may fix this problem. Available platform plugins are: ...");
+    const QString noDisplay = u"redadar: cannot reach a display (DISPLAY is not set)"_s;
     const Case cases[] = {
-        {nullptr, "xcb", {u"book.fln"_s}, u"redadar: cannot reach a display (DISPLAY is not set)"_s},
-        {nullptr, "xcb", {}, u"redadar: cannot reach a display (DISPLAY is not set)"_s},
+        {nullptr, "xcb", {u"book.fln"_s}, noDisplay},
+        {nullptr, "xcb", {}, noDisplay},
         // A display no server answers.
         {":987", "xcb", {u"book.fln"_s}, u"redadar: cannot reach the display :987"_s},
         // The toolkit's own choice of platform.

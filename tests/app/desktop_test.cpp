@@ -81,10 +81,7 @@ protected:
         }
     }
 
-    static void click(QPoint onScreen)
-    {
-        ASSERT_TRUE(x11::click(onScreen));
-    }
+    static void click(QPoint onScreen) { ASSERT_TRUE(x11::click(onScreen)); }
 
     x11::Display x;
     bool managed = false;
