@@ -136,6 +136,65 @@ class Desk:
                 found.append(window)
         return found
 
+    def under_pointer(self):
+        """The windows under the pointer, top-level first, down to the deepest child."""
+        found, window = [], self.root
+        while True:
+            try:
+                child = window.query_pointer().child
+            except XError:
+                break
+            wid = getattr(child, "id", child)
+            if not wid:
+                break
+            found.append(wid)
+            window = self.d.create_resource_object("window", wid)
+        return found
+
+    def wm_window(self):
+        """The window manager's check window, or None when no window manager runs."""
+        value = self.prop(self.root, "_NET_SUPPORTING_WM_CHECK")
+        if value is None or not len(value):
+            return None
+        window = self.d.create_resource_object("window", value[0])
+        try:
+            window.get_attributes()
+        except XError:
+            return None
+        return window
+
+    def wm_menus(self):
+        """The window manager's own menus shown on the screen (not the frames of windows).
+
+        They are told from the frames by holding no managed window, and from other
+        clients' windows by their id, which comes from the same client as the window
+        manager's check window.
+        """
+        check = self.wm_window()
+        if check is None:
+            return []
+        mask = self.d.display.info.resource_id_mask
+        clients = set(self.prop(self.root, "_NET_CLIENT_LIST") or [])
+        screen = (0, 0, self.screen.width_in_pixels, self.screen.height_in_pixels)
+        found = []
+        try:
+            children = self.root.query_tree().children
+        except XError:
+            return []
+        for window in children:
+            if window.id & ~mask != check.id & ~mask or not self.viewable(window):
+                continue
+            rect = self.rect(window)
+            if rect is None or not overlaps(rect, screen):
+                continue
+            try:
+                inside = window.query_tree().children
+            except XError:
+                continue
+            if not any(child.id in clients for child in inside):
+                found.append(window)
+        return found
+
     def move(self, x, y):
         xtest.fake_input(self.d, X.MotionNotify, x=int(x), y=int(y))
         self.d.sync()
@@ -391,6 +450,8 @@ class Monkey:
                 return False
             d.move(*start)
             time.sleep(0.01)
+            if not self.over_program(windows):
+                return False
             if kind == "drag":
                 end = self.point(window, event["x2"], event["y2"]) or start
                 d.button(event["b"], True)
@@ -402,7 +463,11 @@ class Monkey:
                            start[1] + (end[1] - start[1]) * i // steps)
                 d.button(event["b"], False)
             else:
-                for _ in range(2 if kind == "double" else 1):
+                for i in range(2 if kind == "double" else 1):
+                    # The first click may have closed the window: the second would
+                    # land on whatever is under it, the desktop's menus included.
+                    if i and not self.over_program(self.desk.windows(self.pid())):
+                        break
                     d.button(event["b"], True)
                     d.button(event["b"], False)
                     d.d.sync()
@@ -425,6 +490,8 @@ class Monkey:
             if where is None:
                 return False
             d.move(*where)
+            if not self.over_program(windows):
+                return False
             for _ in range(event["n"]):
                 d.button(1, True)
                 d.button(1, False)
@@ -439,10 +506,31 @@ class Monkey:
                     d.place(window, event["x"], event["y"])
         return True
 
+    def over_program(self, windows):
+        """Whether the pointer is over one of the program's windows.
+
+        A click is sent only then: a window that went away between finding it and
+        clicking leaves the desktop under the pointer, and a click there opens the
+        window manager's menus, whose entries start programs or end the session.
+        """
+        ids = {w.id for w in windows}
+        under = self.desk.under_pointer()
+        return any(wid in ids for wid in under)
+
+    def close_wm_menus(self):
+        """Closes a menu of the window manager that a click opened after all."""
+        for _ in range(4):
+            if not self.desk.wm_menus():
+                return
+            self.desk.key("Escape")
+            time.sleep(0.1)
+
     def run_event(self, event):
         self.ensure_running()
         began = time.monotonic()
         sent = self.send(event)
+        if event["k"] in ("click", "double", "drag", "turns"):
+            self.close_wm_menus()
         if self.program.verbose:
             print(f"monkey: {time.monotonic() - began:.3f} s {'sent' if sent else 'held'} "
                   + json.dumps(event, ensure_ascii=False), flush=True)
@@ -455,6 +543,7 @@ class Monkey:
 
     def clear_way(self):
         """Closes menus and modal windows, and moves dialogs off the main window."""
+        self.close_wm_menus()
         for _ in range(8):
             windows = self.desk.windows(self.pid())
             override = []
@@ -484,6 +573,9 @@ class Monkey:
         return main
 
     def check_visible(self):
+        # Without a window manager no window is managed, and none is the program's fault.
+        if self.desk.wm_window() is None:
+            raise Failure("window manager", "the window manager is gone")
         main = self.main()
         if main is None:
             shown = [self.desk.title(w) for w in self.desk.windows(self.pid())]
