@@ -407,6 +407,9 @@ class Monkey:
 
     def ensure_running(self):
         if self.program.process is None or not self.program.alive():
+            # The X server gives a new client the ids an ended one had: a window of the
+            # new run may have the id of one of the last, whose process is known.
+            self.desk.pids.clear()
             self.program.start()
             self.wait_started()
 
