@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPixmapCache>
 
 namespace redadar::app {
 
@@ -18,6 +19,18 @@ namespace {
 QString shownFilter()
 {
     return CommonDialog::Filter.section(QLatin1Char('|'), 0, 0);
+}
+
+// The toolkit makes the icons of each new file dialog anew, and keeps the pixmaps it
+// scales from them in its shared pixmap cache under those icons' keys, until the cache
+// is full (10 MB). Once the dialog is gone, no icon has those keys any more: the
+// pixmaps are thrown away with it. What the other windows cached is drawn again.
+void throwAway(BookFileDialog* dialog)
+{
+    if (dialog == nullptr)
+        return;
+    delete dialog;
+    QPixmapCache::clear();
 }
 
 std::optional<QString> askPerson(QFileDialog& dialog)
@@ -84,7 +97,7 @@ BookFileDialog& CommonDialog::dialogFor(QWidget* parent)
         dialog_->lookNew();
         return *dialog_;
     }
-    delete dialog_.data();
+    throwAway(dialog_.data());
     dialog_ = new BookFileDialog(parent);
     return *dialog_;
 }
@@ -94,7 +107,7 @@ void CommonDialog::done(BookFileDialog& dialog)
     // An answerer may leave it shown; a person's choice has closed it already.
     dialog.letWindowGo();
     if (!dialog.canShowAgain())
-        delete &dialog;
+        throwAway(&dialog);
 }
 
 bool CommonDialog::run(QWidget* parent, Mode mode)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,11 +45,14 @@ struct Level {
 
 Level level()
 {
-    // Let threads that were told to end, end.
+    // Let threads that were told to end, end. The toolkit's shared pool, which scales
+    // and converts images, keeps its idle threads (each with a descriptor) for half a
+    // minute; they are few, whatever the rounds, and are let go here too.
     for (int i = 0; i < 20; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTest::qWait(10);
     }
+    QThreadPool::globalInstance()->waitForDone(10000);
     return {entries("/proc/self/fd"), entries("/proc/self/task")};
 }
 
@@ -113,6 +117,12 @@ TEST(FileDialogSoak, OpensAndSavesGiveBackDescriptorsAndThreads)
     const Level before = level();
     for (int i = 0; i < 100; ++i)
         round();
+    // Threads told to end get a few seconds to, on a busy machine; kept ones would not.
+    // Whether they did is what is asserted below.
+    static_cast<void>(QTest::qWaitFor([&] {
+        const Level now = level();
+        return now.descriptors <= before.descriptors && now.threads <= before.threads;
+    }, 5000));
     const Level after = level();
     // Idle threads of the first rounds may have ended since; none may have been added.
     EXPECT_LE(after.descriptors, before.descriptors);
