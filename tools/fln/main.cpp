@@ -78,7 +78,9 @@ int runTool(int argc, char** argv)
 }  // namespace
 
 // A shortage of memory or threads anywhere, in the reader, the layout, a picture, the
-// JSON or Qt itself, ends the run with the refusal and exit 1, never with a signal.
+// JSON or Qt itself, ends the run with the refusal and exit 1, never with a signal. Any
+// other exception is a fault of the program's and ends it as one.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv)
 {
     return redadar::refusingShortage([&] { return runTool(argc, argv); }, shortage);
