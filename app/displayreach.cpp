@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #include "app/displayreach.h"
 
-#include <QApplication>
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
@@ -86,12 +85,12 @@ void whileStarting(QtMsgType type, const QMessageLogContext& context, const QStr
 
 }  // namespace
 
-std::unique_ptr<QApplication> makeApplicationOrExit(int& argc, char** argv)
+std::unique_ptr<Application> makeApplicationOrExit(int& argc, char** argv)
 {
     QList<Held> held;
     heldMessages = &held;
     previousHandler = qInstallMessageHandler(whileStarting);
-    auto app = std::make_unique<QApplication>(argc, argv);
+    auto app = std::make_unique<Application>(argc, argv);
     qInstallMessageHandler(previousHandler);
     heldMessages = nullptr;
     // The display was reached after all: what the plugin said on the way still counts.

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class QApplication;
+#include "app/application.h"
 
 namespace redadar::app {
 
@@ -12,6 +12,6 @@ namespace redadar::app {
 // several lines and abort; this says why in one line ("cannot reach the display :1" when
 // the platform could not connect to it, the toolkit's own words for any other cause)
 // and exits with 1.
-std::unique_ptr<QApplication> makeApplicationOrExit(int& argc, char** argv);
+std::unique_ptr<Application> makeApplicationOrExit(int& argc, char** argv);
 
 }  // namespace redadar::app

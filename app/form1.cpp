@@ -14,6 +14,7 @@
 #include <QScrollBar>
 
 #include "app/accessiblenames.h"
+#include "app/application.h"
 #include "app/closingwindows.h"
 #include "app/formdesign.h"
 #include "app/notesedit.h"
@@ -94,6 +95,9 @@ Form1::Form1(docstore& store, QWidget* parent)
     Text1->viewport()->installEventFilter(this);
     Text1->verticalScrollBar()->installEventFilter(this);
     Text1->setFocus();
+    // A handler of any window that ran short is said here, as the view's own shortages are.
+    if (Application* app = Application::instance())
+        app->sayShortagesThrough(this, [this] { showShortage(); });
     // The first layout at the design size; Qt's own first resize repeats it.
     Form_Resize();
 }

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
-#include <QApplication>
-
 #include "app/accessibility.h"
+#include "app/application.h"
 #include "app/commandline.h"
 #include "app/displayreach.h"
 #include "app/form1.h"
