@@ -64,8 +64,12 @@ void selectPage(docstore& store, std::int32_t n)
         goindex(store);
         return;
     }
+    // The markers are made before anything changes: a shortage of memory on the way
+    // leaves the page on show as it was.
+    const std::u16string opening = pageOpening(n);
+    const std::u16string closing = pageClosing(n);
+    selectRun(store, opening, closing);
     store.pageno = n;
-    selectRun(store, pageOpening(n), pageClosing(n));
 }
 
 std::optional<double> pageCountValue(std::u16string_view hpages)
@@ -124,13 +128,12 @@ bool gopage(docstore& store, Turn turn)
         if (store.pageno >= count || store.pageno == std::numeric_limits<std::int32_t>::max()) {
             return false;
         }
-        ++store.pageno;
+        selectPage(store, store.pageno + 1);
     } else {
         if (store.pageno <= 1)
             return false;
-        --store.pageno;
+        selectPage(store, store.pageno - 1);
     }
-    selectPage(store, store.pageno);
     return true;
 }
 
