@@ -4,7 +4,8 @@
 // Any bytes as a book file on disk, read as the window reads it. An accepted book is
 // saved, then saved again with other content through writes that fail part-way at a
 // place the input chooses: a save writes exactly the writer's bytes or leaves the old
-// file as it was, and no temporary is ever left beside it.
+// file as it was, and no temporary is ever left beside it. A book whose overlapping tags
+// would make far more text than the file holds is passed over (textbound.h).
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -19,10 +20,10 @@
 #include "check.h"
 #include "document/atomicsave.h"
 #include "document/bookfile.h"
+#include "tests/support/referencereader.h"
+#include "textbound.h"
 
 namespace {
-
-constexpr std::size_t kLargestSaved = std::size_t(1) << 20;  // characters
 
 int gWritesLeft = 0;
 
@@ -45,6 +46,13 @@ std::string contents(const std::string& path)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace redadar;
+    {
+        std::u16string joined;
+        reference::decodeJoined(std::string_view(reinterpret_cast<const char*>(data), size),
+                                joined);
+        if (!withinTextBound(joined))
+            return 0;
+    }
     const QString folder = BookFolder::get().scratch();
     const std::string native = QFile::encodeName(folder).toStdString();
     const std::string book = native + "book.fln";
@@ -62,10 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(store.docdir == folder.toStdU16String());
-    // A few kilobytes of tags that overlap can make a text of millions of characters.
-    // Saving that is the same code over more bytes, and would take nearly all the run.
-    if (store.doctext.size() > kLargestSaved)
-        return 0;
 
     SaveCalls calls = systemSaveCalls();
     calls.anonymousTemporaries = size % 2 == 0;

@@ -4,7 +4,9 @@
 // Any accepted book: its index and first pages are laid out at one of a few view sizes and
 // the canvas paints a few bands of each, its pictures read from a folder of pictures,
 // links and things that are none. A band keeps its size and format, rows below the
-// canvas are white, and a band painted again, or by a fresh canvas, is the same.
+// canvas are white, and a band painted again, or by a fresh canvas, is the same. A book
+// whose overlapping tags would make far more text than it holds is passed over
+// (textbound.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,7 @@
 #include "document/fileformat.h"
 #include "qtapp.h"
 #include "tests/support/referencereader.h"
+#include "textbound.h"
 #include "view/canvas.h"
 #include "view/layout.h"
 #include "view/pageselect.h"
@@ -109,6 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::u16string joined;
     reference::decodeJoined(std::string_view(reinterpret_cast<const char*>(data), size), joined);
+    if (!withinTextBound(joined))
+        return 0;
     docstore store;
     if (reference::scanBook(std::move(joined), store))
         return 0;
