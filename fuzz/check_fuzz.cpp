@@ -3,7 +3,8 @@
 //
 // Any bytes as a book that fln check looks at, with the segment kinds the reader
 // tells and without them, in a folder of pictures, links and things that are none:
-// every problem names a real place, once, in book order.
+// every problem names a real place, once, in book order. A book whose overlapping tags
+// would make far more text than it holds is passed over (textbound.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "problems.h"
 #include "qtapp.h"
 #include "tests/support/referencereader.h"
+#include "textbound.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -29,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace redadar;
     std::u16string joined;
     reference::decodeJoined(std::string_view(reinterpret_cast<const char*>(data), size), joined);
+    if (!withinTextBound(joined))
+        return 0;
     docstore store;
     std::vector<bool> tags;
     if (reference::scanBook(std::move(joined), store, {}, &tags))
