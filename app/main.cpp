@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
+#include <cstdio>
+#include <memory>
+
 #include "app/accessibility.h"
 #include "app/application.h"
 #include "app/commandline.h"
@@ -9,6 +12,7 @@
 #include "app/qttranslation.h"
 #include "app/sessionbus.h"
 #include "document/docstore.h"
+#include "document/shortage.h"
 #include "document/workers.h"
 
 int main(int argc, char* argv[])
@@ -25,18 +29,30 @@ int main(int argc, char* argv[])
 
     // Qt sees only the program's name, so that no book name is taken for a Qt option.
     int qtArgc = 1;
-    const auto app = redadar::app::makeApplicationOrExit(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("redadar"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.redadar.Doravi"));
-    redadar::app::keepNoSettings();
-    redadar::app::installAccessibility();
-    redadar::app::speakJapanese();
-
+    std::unique_ptr<redadar::app::Application> app;
     // The one document of the run; the window and its dialogs work on it.
     redadar::docstore store;
-    redadar::app::Form1 window(store);
-    window.show();
-    redadar::app::openAtStart(window, line.book);
+    std::unique_ptr<redadar::app::Form1> window;
+    // Without room for the fonts, the window cannot be made: that ends the start with the
+    // shortage said and 1, as in fln, rather than with an abort.
+    const bool started = redadar::refusingShortage(
+        [&] {
+            app = redadar::app::makeApplicationOrExit(qtArgc, argv);
+            QApplication::setApplicationName(QStringLiteral("redadar"));
+            QGuiApplication::setDesktopFileName(QStringLiteral("org.redadar.Doravi"));
+            redadar::app::keepNoSettings();
+            redadar::app::installAccessibility();
+            redadar::app::speakJapanese();
+            window = std::make_unique<redadar::app::Form1>(store);
+            window->show();
+            redadar::app::openAtStart(*window, line.book);
+            return true;
+        },
+        [] { return false; });
+    if (!started) {
+        std::fprintf(stderr, "redadar: %s\n", redadar::kShortageReason);
+        return 1;
+    }
     const int status = QApplication::exec();
     redadar::WorkerPool::shared().endThreads();
     return status;
