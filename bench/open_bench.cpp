@@ -2,8 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 //
 // Opening and saving a ~48 MB book against glibc iconv converting the same bytes. The
-// open (read, decode, split, head) runs on 1, 2, 4 and 8 threads; a book of about 1 MB
-// opens on 1 and 8, where what every open costs beside the decoding shows.
+// open (read, decode, split, head) runs on 1, 2, 4 and 8 threads, and on as many as the
+// reader picks (0), as the program opens; a book of about 1 MB opens on 1, 8 and the
+// reader's pick, where what every open costs beside the decoding shows.
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
@@ -148,7 +149,7 @@ void Save(benchmark::State& state)
 }
 
 BENCHMARK(IconvDecode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(Open)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(Open)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(OpenAgainstIconv)
     ->Arg(1)
     ->Arg(2)
@@ -157,7 +158,7 @@ BENCHMARK(OpenAgainstIconv)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
 BENCHMARK(IconvDecodeSmall)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-BENCHMARK(OpenSmall)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(OpenSmall)->Arg(0)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(IconvEncode)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(Save)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -170,10 +171,11 @@ int main(int argc, char** argv)
                           {"Open/2", "IconvDecode"},
                           {"Open/4", "IconvDecode"},
                           {"Open/8", "IconvDecode"},
+                          {"Open/8", "Open/1"},
                           {"Save", "IconvEncode"},
                           {"OpenSmall/1", "IconvDecodeSmall"},
                           {"OpenSmall/8", "IconvDecodeSmall"}},
-                         {0.45, 1.0, 0.2, 0.2, 1.0, 1.0, 1.0},
+                         {0.25, 1.0, 0.10, 0.08, 1.0 / 3, 1.0, 1.0, 1.0},
                          // What a user waits for a small book, whatever iconv takes.
-                         {{"OpenSmall/1", 2.0}, {"OpenSmall/8", 2.0}});
+                         {{"OpenSmall/0", 2.0}, {"OpenSmall/1", 2.0}, {"OpenSmall/8", 2.0}});
 }

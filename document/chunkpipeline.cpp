@@ -61,7 +61,6 @@
 #include <cstring>
 #include <new>
 #include <string_view>
-#include <thread>
 
 #include <sys/mman.h>
 
@@ -72,7 +71,10 @@ namespace redadar {
 
 namespace {
 
-constexpr std::int64_t kLookAhead = std::int64_t(1) << 14;
+// Read past a chunk's end for the byte its successor starts at: a little at first, since
+// text rarely goes long without one and the next chunk reads those bytes again, then
+// twice as much each time none came.
+constexpr std::int64_t kLookAhead = 256;
 constexpr std::int64_t kAheadBytes = std::int64_t(16) << 20;
 
 bool resynchronises(unsigned char b)
@@ -108,12 +110,12 @@ public:
             }
         }
         std::int64_t end = nominal;
-        for (;;) {
+        for (std::int64_t more = kLookAhead;; more *= 2) {
             while (end < got && !resynchronises(bytes_[std::size_t(end)]))
                 ++end;
             if (end < got || from + got == size_)
                 break;
-            got = fill(from, got, std::min(size_ - from - got, kLookAhead), chunk);
+            got = fill(from, got, std::min(size_ - from - got, more), chunk);
             if (got < 0)
                 return {};
         }
@@ -197,8 +199,9 @@ ChunkPipeline::ChunkPipeline(int fd, std::int64_t size, char16_t* text, int thre
     , text_(text)
     , count_((size + chunkBytes_ - 1) / chunkBytes_)
 {
-    const int wanted =
-        threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+    // Left to the pipeline, a thread for every kBytesEach: below that a helper costs more
+    // in waking, faulting and copying than its share of the decoding saves.
+    const int wanted = threads > 0 ? threads : workersFor(std::size_t(size), kBytesEach);
     threads_ = static_cast<int>(
         std::clamp<std::int64_t>(wanted, 1, std::min<std::int64_t>(kMaxWorkers, count_)));
     alone_ = threads_ == 1;

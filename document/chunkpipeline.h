@@ -44,10 +44,11 @@ struct ChunkBuffer {
 class ChunkPipeline {
 public:
     static constexpr std::int64_t kChunkBytes = std::int64_t(1) << 17;
+    static constexpr std::size_t kBytesEach = std::size_t(2) << 20;
 
     // fd is read with pread, size bytes of it; text has room for size units. threads is
-    // how many may decode, the caller's among them (0: the machine's cores), at most
-    // kMaxWorkers and one per chunk.
+    // how many may decode, the caller's among them (0: one for every kBytesEach of the
+    // file, up to the machine's cores), at most kMaxWorkers and one per chunk.
     // Tests and fuzzers ask for small chunks, so that a small book crosses many of their
     // boundaries.
     ChunkPipeline(int fd, std::int64_t size, char16_t* text, int threads,
