@@ -88,8 +88,19 @@ void exportEach(const std::function<QString(const QDir&)>& makeBook,
     }
 }
 
+// With REDADAR_EXPORT_ONLY set (the sanitized pass) the books are exported, under the
+// sanitizers, and not handed to the checkers, which the normal pass runs.
+bool exportOnly()
+{
+    return qEnvironmentVariableIsSet("REDADAR_EXPORT_ONLY");
+}
+
 void expectValid(const std::function<QString(const QDir&)>& makeBook)
 {
+    if (exportOnly()) {
+        exportEach(makeBook, [](const QString&, const QDir&) {});
+        return;
+    }
     ASSERT_STRNE(JAVA_PATH, "")
         << "java is missing: scripts/setup installs epubcheck and its runtime";
     ASSERT_STRNE(EPUBCHECK_JAR, "") << "epubcheck is missing: scripts/setup installs it";
@@ -101,6 +112,8 @@ void expectValid(const std::function<QString(const QDir&)>& makeBook)
 
 void expectAccessible(const std::function<QString(const QDir&)>& makeBook)
 {
+    if (exportOnly())
+        GTEST_SKIP() << "exported by the epubcheck case";
     if (QByteArray(ACE_PATH).isEmpty() || QByteArray(CHROMIUM_PATH).isEmpty())
         GTEST_SKIP() << "Ace (ace-puppeteer) or chromium was not found when the tests were "
                         "configured: scripts/setup installs them";
