@@ -14,6 +14,7 @@
 #include "document/docstore.h"
 #include "document/shortage.h"
 #include "document/workers.h"
+#include "view/paintshortage.h"
 
 int main(int argc, char* argv[])
 {
@@ -34,9 +35,12 @@ int main(int argc, char* argv[])
     redadar::docstore store;
     std::unique_ptr<redadar::app::Form1> window;
     // Without room for the fonts, the window cannot be made: that ends the start with the
-    // shortage said and 1, as in fln, rather than with an abort.
+    // shortage said and 1, as in fln, rather than with an abort. The toolkit's own start
+    // survives a failed allocation no better (its X connection, made short, waits forever
+    // for its reader thread), and the window needs that room after it anyway.
     const bool started = redadar::refusingShortage(
         [&] {
+            redadar::view::ensureRoom(redadar::view::kFontRoom);
             app = redadar::app::makeApplicationOrExit(qtArgc, argv);
             QApplication::setApplicationName(QStringLiteral("redadar"));
             QGuiApplication::setDesktopFileName(QStringLiteral("org.redadar.Doravi"));

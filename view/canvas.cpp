@@ -60,13 +60,6 @@ constexpr qint64 kPictureBudget = qint64(256) << 20;
 // not change with the screen's resolution.
 constexpr int kPagePixelSize = 16;
 
-// fontconfig does not survive an allocation that fails while it reads its configuration
-// or matches a font (it follows the null pointer), and Qt asks it at the first look-up of
-// a font and again for the first line of each script. So the fonts are started, and a
-// line is shaped, only with clearly more room than that takes (about 7 MB to start), and
-// too little room is the shortage it would have been.
-constexpr std::size_t kFontRoom = std::size_t(32) << 20;
-
 // The scripts of a page, shaped once when the fonts start so that their faces are found
 // then: Latin, digits and punctuation, kana of both kinds, kanji, full-width forms.
 constexpr char16_t kPageScripts[] = u"Aa0.,-!? あいうアイウー亜漢字、。「」・０Ａｱ";

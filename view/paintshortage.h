@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstddef>
 #include <new>
 
 namespace redadar::view {
@@ -20,5 +21,12 @@ inline QImage existingImage(QImage image)
 
 // Throws std::bad_alloc unless bytes more of address space could be had just now.
 void ensureRoom(std::size_t bytes);
+
+// fontconfig does not survive an allocation that fails while it reads its configuration
+// or matches a font (it follows the null pointer), and Qt asks it at the first look-up of
+// a font and again for the first line of each script. So the fonts are started, and a
+// line is shaped, only with clearly more room than that takes (about 7 MB to start), and
+// too little room is the shortage it would have been.
+inline constexpr std::size_t kFontRoom = std::size_t(32) << 20;
 
 }  // namespace redadar::view

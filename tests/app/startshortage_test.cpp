@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 //
 // The program started under an address-space limit too small for its window: it says the
-// shortage and ends with 1, never with a signal.
+// shortage and ends with 1, never with a signal or a wait.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -27,10 +27,12 @@ QStringList underLimit(int megabytes, const QStringList& arguments)
         + arguments;
 }
 
-QProcessEnvironment offscreen()
+// The platform the test was given (the X display under xvfb-run), else none.
+QProcessEnvironment platform()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    if (!environment.contains(u"QT_QPA_PLATFORM"_s))
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     return environment;
 }
 
@@ -39,10 +41,10 @@ QProcessEnvironment offscreen()
 int leastLimitOfTheVersion()
 {
     const ProcessRun full =
-        runProcess(QStringLiteral(REDADAR_PATH), {u"--version"_s}, offscreen());
+        runProcess(QStringLiteral(REDADAR_PATH), {u"--version"_s}, platform());
     const auto same = [&](int megabytes) {
         const ProcessRun run =
-            runProcess(u"prlimit"_s, underLimit(megabytes, {u"--version"_s}), offscreen());
+            runProcess(u"prlimit"_s, underLimit(megabytes, {u"--version"_s}), platform());
         return run.exitCode == full.exitCode && run.out == full.out;
     };
     int low = 8;
@@ -56,9 +58,10 @@ int leastLimitOfTheVersion()
     return high;
 }
 
-// Just above what the program needs to start at all, its window has not the room its
-// fonts take: each start ends with the shortage said and 1, or the window is up.
-TEST(StartShortage, TooLittleRoomForTheWindowEndsInTheRefusalNeverASignal)
+// Within 24 MB above what the program needs to start at all, there is not the room its
+// window's fonts take (32 MB), and the toolkit's own start survives a shortage no better:
+// each start ends at once with the shortage said and 1, never with a signal or a wait.
+TEST(StartShortage, TooLittleRoomForTheWindowEndsInTheRefusal)
 {
     if (sanitizedBuild())
         GTEST_SKIP() << "a sanitizer's shadow memory cannot run under an address-space limit";
@@ -67,35 +70,33 @@ TEST(StartShortage, TooLittleRoomForTheWindowEndsInTheRefusalNeverASignal)
     const int base = leastLimitOfTheVersion();
     ASSERT_GT(base, 0);
 
-    struct Start {
-        int megabytes;
-        std::unique_ptr<QProcess> process;
-    };
-    std::vector<Start> starts;
-    for (const int above : {2, 6, 10, 14}) {
-        Start start{base + above, std::make_unique<QProcess>()};
-        start.process->setProcessEnvironment(offscreen());
-        start.process->start(u"prlimit"_s, underLimit(start.megabytes, {QStringLiteral(
-                                                          REDADAR_SAMPLES "/sample.fln")}));
-        starts.push_back(std::move(start));
-    }
-    int refused = 0;
-    for (Start& start : starts) {
-        SCOPED_TRACE(std::to_string(start.megabytes) + " MB (--version answers at "
-                     + std::to_string(base) + ")");
-        QProcess& process = *start.process;
-        if (!process.waitForFinished(5000)) {
-            process.kill();  // the window is up
-            process.waitForFinished();
-            continue;
+    constexpr int kAtOnce = 8;
+    for (int first = 1; first <= 24; first += kAtOnce) {
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (int above = first; above < first + kAtOnce; ++above) {
+            starts.push_back(std::make_unique<QProcess>());
+            starts.back()->setProcessEnvironment(platform());
+            starts.back()->start(u"prlimit"_s,
+                                 underLimit(base + above,
+                                            {QStringLiteral(REDADAR_SAMPLES "/sample.fln")}));
         }
-        const QString err = QString::fromUtf8(process.readAllStandardError());
-        ASSERT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
-        EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
-        EXPECT_TRUE(err.contains(u"redadar: メモリが足りません\n"_s)) << err.toStdString();
-        ++refused;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const int megabytes = base + first + int(i);
+            SCOPED_TRACE(std::to_string(megabytes) + " MB (--version answers at "
+                         + std::to_string(base) + ")");
+            QProcess& process = *starts[i];
+            const bool ended = process.waitForFinished(20000);
+            if (!ended) {
+                process.kill();
+                process.waitForFinished();
+            }
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            EXPECT_TRUE(ended) << "still running: " << err.toStdString();
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << err.toStdString();
+            EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+            EXPECT_TRUE(err.contains(u"redadar: メモリが足りません\n"_s)) << err.toStdString();
+        }
     }
-    EXPECT_GT(refused, 0);
 }
 
 }  // namespace
