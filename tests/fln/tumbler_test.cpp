@@ -20,12 +20,14 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -174,7 +176,10 @@ TEST(FlnTumbler, TheServiceMakesNormalAndLargeThumbnailsWithFln)
     // One flavour after the other, as a file manager asks: the service drops a request
     // for a file it is still working on.
     QMap<QString, uint> handles;
-    uint serviceProcess = 0;
+    // The service's process by a descriptor of its own, taken while it serves: its number
+    // alone could be another process's by the time it is signalled, on a machine that
+    // starts processes by the thousand.
+    int serviceProcess = -1;
     for (const QString& flavor : {u"normal"_s, u"large"_s}) {
         QDBusMessage queue = QDBusMessage::createMethodCall(kService, kPath, interface, u"Queue"_s);
         queue << QStringList{uri} << QStringList{type} << flavor << QStringLiteral("default")
@@ -183,8 +188,9 @@ TEST(FlnTumbler, TheServiceMakesNormalAndLargeThumbnailsWithFln)
         ASSERT_TRUE(handle.isValid()) << handle.error().message().toStdString()
                                       << " (is tumbler installed? scripts/setup installs it)";
         handles[flavor] = handle.value();
-        if (const QDBusReply<uint> pid = bus.interface()->servicePid(kService); pid.isValid())
-            serviceProcess = pid.value();
+        if (const QDBusReply<uint> pid = bus.interface()->servicePid(kService);
+            pid.isValid() && serviceProcess < 0)
+            serviceProcess = int(::syscall(SYS_pidfd_open, pid_t(pid.value()), 0));
 
         QElapsedTimer waited;
         waited.start();
@@ -234,13 +240,11 @@ TEST(FlnTumbler, TheServiceMakesNormalAndLargeThumbnailsWithFln)
     session.daemon.terminate();
     session.daemon.waitForFinished(5000);
     // The service ends with its bus; one that does not is ended here.
-    if (serviceProcess > 0) {
-        QElapsedTimer ending;
-        ending.start();
-        while (::kill(pid_t(serviceProcess), 0) == 0 && ending.elapsed() < 10000)
-            QThread::msleep(100);
-        if (::kill(pid_t(serviceProcess), 0) == 0)
-            ::kill(pid_t(serviceProcess), SIGKILL);
+    if (serviceProcess >= 0) {
+        pollfd ended{serviceProcess, POLLIN, 0};
+        if (::poll(&ended, 1, 10000) == 0)
+            ::syscall(SYS_pidfd_send_signal, serviceProcess, SIGKILL, nullptr, 0);
+        ::close(serviceProcess);
     }
 }
 
