@@ -12,13 +12,6 @@
 
 namespace redadar::test {
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 QByteArray bookBytes(std::initializer_list<const char*> lines)
 {
     QByteArray bytes;

@@ -25,8 +25,6 @@
 
 namespace redadar::test {
 
-void writeBytes(const QString& path, const QByteArray& bytes);
-
 // A book file's bytes: the lines, each ended by CR LF.
 QByteArray bookBytes(std::initializer_list<const char*> lines);
 

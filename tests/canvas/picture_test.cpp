@@ -11,6 +11,7 @@
 
 #include "pictures.h"
 #include "view/canvas.h"
+#include "tests/support/testfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,13 +62,6 @@ QByteArray runLengthBmp(int width, int height)
     for (int i = 0; i < 256; ++i)
         put32(bmp, i == 1 ? 0x00336699u : 0);
     return bmp + data;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 }  // namespace
@@ -185,9 +179,9 @@ TEST(LoadPicture, ReadsAPictureAndRefusesWhatIsNoRegularFile)
 TEST(LoadPicture, RefusesAbsurdDimensionsButReadsTheSameKindSmall)
 {
     PictureFolder folder;
-    writeFile(folder.docdir() + u"small.bmp"_s, runLengthBmp(300, 200));
+    writeBytes(folder.docdir() + u"small.bmp"_s, runLengthBmp(300, 200));
     // 9000 x 9000 at one byte a pixel is 81 MB: over the 64 MB limit, yet decodable.
-    writeFile(folder.docdir() + u"huge.bmp"_s, runLengthBmp(9000, 9000));
+    writeBytes(folder.docdir() + u"huge.bmp"_s, runLengthBmp(9000, 9000));
     ASSERT_LT(QFile(folder.docdir() + u"huge.bmp"_s).size(), 1 << 20);
 
     PictureFinder finder(folder.docdir());

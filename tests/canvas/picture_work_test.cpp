@@ -9,6 +9,7 @@
 
 #include "pictures.h"
 #include "view/canvas.h"
+#include "tests/support/testfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,13 +19,6 @@ using namespace redadar::view;
 namespace {
 
 constexpr qint64 kDrawingBudget = qint64(256) << 20;
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // A PNG of one colour: a few kilobytes on disk, width x height x 4 bytes decoded.
 QByteArray flatPng(int width, int height)
@@ -49,9 +43,9 @@ protected:
         docdir = root.filePath(u"book"_s) + u'/';
         QDir(root.path()).mkpath(u"book/sub"_s);
         for (int i = 0; i < 10000; ++i)
-            writeFile(docdir + QStringLiteral("file%1.txt").arg(i), {});
+            writeBytes(docdir + QStringLiteral("file%1.txt").arg(i), {});
         for (int i = 0; i < 100; ++i)
-            writeFile(docdir + QStringLiteral("sub/file%1.txt").arg(i), {});
+            writeBytes(docdir + QStringLiteral("sub/file%1.txt").arg(i), {});
         patternPicture(8, 8, 1).save(docdir + u"Here.bmp"_s, "BMP");
     }
 
@@ -113,7 +107,7 @@ TEST(PictureReader, DecodesNothingTheBudgetCannotHold)
         int read = 0;
         for (int i = 0; i < c.count; ++i) {
             const QString name = QStringLiteral("bomb%1.png").arg(i);
-            writeFile(dir.filePath(name), png);
+            writeBytes(dir.filePath(name), png);
             const QImage picture =
                 reader.read(PictureFinder(dir.path()).locate(name.toStdU16String()));
             if (!picture.isNull()) {
@@ -136,7 +130,7 @@ TEST(PageCanvasPictures, ThreeHundredPictureBombsDecodeNoMoreThanTheBudget)
     std::vector<TestOp> ops;
     for (int i = 0; i < 300; ++i) {
         const QString name = QStringLiteral("bomb%1.png").arg(i);
-        writeFile(dir.filePath(name), png);
+        writeBytes(dir.filePath(name), png);
         const int column = i % 40, row = i / 40;
         ops.push_back(imageOp(column * 10, row * 10, 10, 10, name.toStdU16String()));
     }

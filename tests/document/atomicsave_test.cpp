@@ -24,17 +24,11 @@ using namespace Qt::Literals::StringLiterals;
 
 using namespace redadar;
 using redadar::test::readBytes;
+using redadar::test::writeBytes;
 
 namespace {
 
 const QByteArray kOld = "<old book>\r\n";
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 docstore newBook()
 {
@@ -163,7 +157,7 @@ struct OldBook {
 
     OldBook(mode_t mode, bool withOwner)
     {
-        writeAll(path, kOld);
+        writeBytes(path, kOld);
         EXPECT_EQ(::chmod(native.constData(), mode), 0);
         if (withOwner && geteuid() == 0) {
             EXPECT_EQ(::chown(native.constData(), 4242, 4343), 0);
@@ -216,7 +210,7 @@ TEST(AtomicSave, AFullDiskFailsWithTheSystemsReasonAndKeepsTheBook)
         GTEST_SKIP() << disk.why();
     const QString book = disk.filePath(u"book.fln"_s);
     const QByteArray original = readBytes(test::fixturePath("example.fln"));
-    writeAll(book, original);
+    writeBytes(book, original);
     ASSERT_TRUE(disk.fill());
 
     for (const bool anonymous : {true, false}) {
@@ -259,7 +253,7 @@ TEST(AtomicSave, AnyFailingWriteFlushOrCloseKeepsTheOldFileAndLeavesNothing)
                 QTemporaryDir dir;
                 const QString path = dir.filePath(u"book.fln"_s);
                 if (existing)
-                    writeAll(path, kOld);
+                    writeBytes(path, kOld);
                 WithCalls with(c.calls, anonymous);
                 gFailWith = c.error;
                 gCallsBeforeFailure = c.calls_before_failure;
@@ -405,7 +399,7 @@ TEST(AtomicSave, ANewFileGetsTheUsualModeAndALinkStaysALink)
 
     const QString target = dir.filePath(u"real.fln"_s);
     const QString link = dir.filePath(u"link.fln"_s);
-    writeAll(target, kOld);
+    writeBytes(target, kOld);
     ASSERT_TRUE(QFile::link(target, link));
     ASSERT_TRUE(writeBook(link, newBook()).ok);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
@@ -441,7 +435,7 @@ TEST(AtomicSave, AKillAtTheRenameLeavesTheBookAndOneHiddenRecognisableTemporary)
         SCOPED_TRACE(kindOf(anonymous));
         QTemporaryDir dir;
         const QString path = dir.filePath(u"book.fln"_s);
-        writeAll(path, kOld);
+        writeBytes(path, kOld);
         const int status = inChild([&] {
             setSaveCalls(ofKind(replacing(&SaveCalls::beforeRename, dieNow), anonymous));
             writeBook(path, newBook());
@@ -490,7 +484,7 @@ TEST(AtomicSave, AKillWhileWritingLeavesNothingWhereTemporariesAreAnonymous)
             QTemporaryDir dir;
             const QString path = dir.filePath(u"book.fln"_s);
             if (existing)
-                writeAll(path, kOld);
+                writeBytes(path, kOld);
             const int status = inChild([&] {
                 setSaveCalls(ofKind(replacing(&SaveCalls::write, writeThenDie), anonymous));
                 writeBook(path, newBook());
@@ -515,7 +509,7 @@ TEST(AtomicSave, OnlyOurIdleUnlockedTemporariesCountAsStale)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"book.fln"_s);
-    writeAll(path, kOld);
+    writeBytes(path, kOld);
     const QString prefix = u".book.fln.redadar-save-"_s;
     const QStringList kept = {prefix + u"busy01"_s,
                               prefix + u"toolong1"_s,
@@ -526,11 +520,11 @@ TEST(AtomicSave, OnlyOurIdleUnlockedTemporariesCountAsStale)
                               u"book.fln.redadar-save-abcdef"_s};
     for (const QString& name : kept)
         if (!name.endsWith(u"folder"_s) && !name.endsWith(u"linked"_s))
-            writeAll(dir.filePath(name), "x");
+            writeBytes(dir.filePath(name), "x");
     QDir(dir.path()).mkdir(prefix + u"folder"_s);
-    writeAll(dir.filePath(u"elsewhere"_s), "x");
+    writeBytes(dir.filePath(u"elsewhere"_s), "x");
     ASSERT_TRUE(QFile::link(dir.filePath(u"elsewhere"_s), dir.filePath(prefix + u"linked"_s)));
-    writeAll(dir.filePath(prefix + u"stale1"_s), "x");
+    writeBytes(dir.filePath(prefix + u"stale1"_s), "x");
 
     // A save still running holds a lock on its temporary.
     const int busy =

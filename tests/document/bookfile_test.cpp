@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include "document/bookfile.h"
+#include "tests/support/testfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 using namespace redadar;
+using redadar::test::writeBytes;
 
 namespace {
 
@@ -25,13 +27,6 @@ QByteArray readAll(const QString& path)
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
     return f.readAll();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
 }
 
 const QString kExample = QStringLiteral(REDADAR_FIXTURES "/example.fln");
@@ -61,7 +56,7 @@ TEST(Bookfile, EveryLineEndJoinsAndInvalidBytesSurvive)
     const QString path = dir.filePath(u"mixed.fln"_s);
     // Lone CR, lone LF and CR LF end lines; a tag split over lines reads as one segment;
     // 0x80 and 0xFD are no characters of the code page.
-    writeAll(path, kHead + "\r<in\ndex>\n<\x80\xFD\x82\xA0>\r\n</index>");
+    writeBytes(path, kHead + "\r<in\ndex>\n<\x80\xFD\x82\xA0>\r\n</index>");
     docstore s;
     ASSERT_TRUE(readBook(path, s).ok);
     EXPECT_EQ(segmentCount(s.doclen), 10);
@@ -84,10 +79,10 @@ TEST(Bookfile, RefusedFilesLeaveTheStoreAlone)
     ASSERT_TRUE(readBook(kExample, filled).ok);
     filled.pageno = 3;
 
-    writeAll(dir.filePath(u"empty.fln"_s), "");
-    writeAll(dir.filePath(u"text.fln"_s), "hello <a>");
-    writeAll(dir.filePath(u"short.fln"_s), "<a><b>");
-    writeAll(dir.filePath(u"bom.fln"_s), "\xEF\xBB\xBF" + kHead);
+    writeBytes(dir.filePath(u"empty.fln"_s), "");
+    writeBytes(dir.filePath(u"text.fln"_s), "hello <a>");
+    writeBytes(dir.filePath(u"short.fln"_s), "<a><b>");
+    writeBytes(dir.filePath(u"bom.fln"_s), "\xEF\xBB\xBF" + kHead);
     QDir(dir.path()).mkdir(u"folder.fln"_s);
     const QString fifo = dir.filePath(u"pipe.fln"_s);
     ASSERT_EQ(mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
@@ -118,7 +113,7 @@ TEST(Bookfile, SaveOfACharacterShiftJisCannotHoldKeepsTheOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"keep.fln"_s);
-    writeAll(path, "old bytes");
+    writeBytes(path, "old bytes");
     // Put into the store by hand: sethead refuses it.
     docstore s;
     ASSERT_FALSE(sethead(s, {u"euro €", {}, {}, {}, {}}));
@@ -134,7 +129,7 @@ TEST(Bookfile, AWriteThatFailsHalfWayLeavesTheOldFileIntact)
     QTemporaryDir dir;
     const QString path = dir.filePath(u"book.fln"_s);
     const QByteArray old = kHead + "<old content>";
-    writeAll(path, old);
+    writeBytes(path, old);
 
     docstore big;
     ASSERT_TRUE(sethead(big, {}));

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QString>
 
+#include <gtest/gtest.h>
+
 // Paths of the test fixtures and the sample book, and a whole file's bytes.
 namespace redadar::test {
 
@@ -24,6 +26,14 @@ inline QByteArray readBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Fails the test when the file cannot be written whole.
+inline void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 }  // namespace redadar::test

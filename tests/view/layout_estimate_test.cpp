@@ -19,8 +19,9 @@ using test::imageTag;
 using test::pageOf;
 using test::Segments;
 
-// The page lives only here: the drawing keeps its own copy of the text.
-Drawing lay(const Segments& segments, const ViewMeasures& measures = {})
+// The page lives only here: the drawing keeps its own copy of the text. On the design's canvas
+// unless told.
+Drawing layAt(const Segments& segments, const ViewMeasures& measures = {})
 {
     const auto page = pageOf(segments);
     Drawing d = layoutPage(page.text, page.lengths, measures);
@@ -71,14 +72,14 @@ TEST(LayoutEstimate, TextElements)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(lay(c.segments, c.measures).vheight, c.vheight);
+        EXPECT_EQ(layAt(c.segments, c.measures).vheight, c.vheight);
     }
 }
 
 TEST(LayoutEstimate, CapacityUsesViewOuterWidthThenCanvasOuterWidth)
 {
     // 48 bytes: one line in the estimate (K 49 from 401.02), two when drawn (K 48 from 399).
-    const Drawing d = lay({fontTag(u"12"), std::u16string(48, u'a'), u"/font"}, {401.02, 395, 255});
+    const Drawing d = layAt({fontTag(u"12"), std::u16string(48, u'a'), u"/font"}, {401.02, 395, 255});
     EXPECT_EQ(d.vheight, 36);
     EXPECT_EQ(d.ops.size(), 2u);
 }
@@ -108,13 +109,13 @@ TEST(LayoutEstimate, PictureHeights)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(lay(c.segments, c.measures).vheight, c.vheight);
+        EXPECT_EQ(layAt(c.segments, c.measures).vheight, c.vheight);
     }
 }
 
 TEST(LayoutEstimate, ImgSrcInATextRunEnlargesTheCanvasOnly)
 {
-    const Drawing d = lay({fontTag(u"12"), u"see img src and height=\"50\" here", u"/font"});
+    const Drawing d = layAt({fontTag(u"12"), u"see img src and height=\"50\" here", u"/font"});
     EXPECT_EQ(d.vheight, 10 + 26 + 60);
     EXPECT_EQ(d.canvasHeight, 100);
     ASSERT_EQ(d.ops.size(), 1u);
@@ -135,7 +136,7 @@ TEST(LayoutScroll, MaximumInStepsOfTen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vheight);
         const std::u16string h = numtext(c.vheight - 20).substr(1);
-        const Drawing d = lay({imageTag(u"a.bmp", h, u"10")}, {401.02, 401, c.viewHeight});
+        const Drawing d = layAt({imageTag(u"a.bmp", h, u"10")}, {401.02, 401, c.viewHeight});
         ASSERT_EQ(d.vheight, c.vheight);
         EXPECT_EQ(d.scrollMax, c.maximum);
         EXPECT_EQ(d.canvasHeight, c.vheight + 4);
