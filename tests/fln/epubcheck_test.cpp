@@ -30,8 +30,11 @@ const QStringList kWantedUsage = {u"NAV-002"_s, u"HTM-010"_s};
 QStringList complaints(const QString& epub, const QString& report)
 {
     QProcess check;
+    // A run of a few seconds: the optimising compiler and the parallel collector would
+    // cost more processor time than they save.
     check.start(QStringLiteral(JAVA_PATH),
-                {u"-jar"_s, QStringLiteral(EPUBCHECK_JAR), epub, u"-u"_s, u"--json"_s, report});
+                {u"-XX:TieredStopAtLevel=1"_s, u"-XX:+UseSerialGC"_s, u"-jar"_s,
+                 QStringLiteral(EPUBCHECK_JAR), epub, u"-u"_s, u"--json"_s, report});
     if (!check.waitForFinished(150000))
         return {u"epubcheck did not finish"_s};
     const QJsonObject json = QJsonDocument::fromJson(readBytes(report)).object();
