@@ -41,8 +41,6 @@
 #include <map>
 #include <unordered_map>
 
-#include <sys/mman.h>
-
 #include "document/numbers.h"
 #include "document/qtext.h"
 #include "view/paintshortage.h"
@@ -379,16 +377,6 @@ const QStaticText& PageCanvas::Impl::shapedLine(std::uint64_t key, const DrawOp&
     }
     found->second.used = paints;
     return found->second.text;
-}
-
-void ensureRoom(std::size_t bytes)
-{
-    // An address-space limit counts a mapping that is never touched as well.
-    void* room =
-        ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (room == MAP_FAILED)
-        throw std::bad_alloc();
-    ::munmap(room, bytes);
 }
 
 namespace {

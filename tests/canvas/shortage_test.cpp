@@ -8,12 +8,17 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <functional>
 #include <new>
+#include <thread>
+
+#include <sys/mman.h>
 
 #include "pictures.h"
 #include "tests/support/addresslimit.h"
 #include "view/canvas.h"
+#include "view/paintshortage.h"
 #include "view/picturefile.h"
 
 using namespace redadar::test;
@@ -70,6 +75,47 @@ TEST(PaintShortage, WhatPaintingCannotAllocateIsAShortage)
         EXPECT_NO_THROW(c.work());
     }
     EXPECT_FALSE(PictureReader(qint64(1) << 30).read(grey_at).isNull());
+}
+
+// Asking whether there is room takes none: another thread, which has just what it needs,
+// gets it while the room is asked for again and again.
+TEST(PaintShortage, AskingForRoomTakesNoneFromOtherThreads)
+{
+    if (sanitizedBuild())
+        GTEST_SKIP() << "a sanitizer's shadow memory cannot run under an address-space limit";
+    constexpr std::size_t kBlock = std::size_t(4) << 20;
+    constexpr std::size_t kAsked = std::size_t(30) << 20;
+    constexpr int kRounds = 20000;
+    std::atomic<int> phase{0};  // 1: limited, 2: done
+    int refusedToTheOther = 0;
+    // Started before the limit, so that its stack is mapped already.
+    std::thread other([&] {
+        while (phase.load() == 0)
+            std::this_thread::yield();
+        for (int i = 0; i < kRounds && phase.load() == 1; ++i) {
+            void* block = ::mmap(nullptr, kBlock, PROT_READ | PROT_WRITE,
+                                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+            if (block == MAP_FAILED)
+                ++refusedToTheOther;
+            else
+                ::munmap(block, kBlock);
+        }
+    });
+    {
+        // Room for the asked and less than the other's block beside it.
+        const AddressLimit limit(kAsked + kBlock / 2);
+        phase.store(1);
+        for (int i = 0; i < kRounds; ++i) {
+            try {
+                ensureRoom(kAsked);
+            } catch (const std::bad_alloc&) {
+                // while the other holds its block
+            }
+        }
+        phase.store(2);
+        other.join();
+    }
+    EXPECT_EQ(refusedToTheOther, 0);
 }
 
 // fontconfig follows a null pointer when an allocation fails while it starts, so the
