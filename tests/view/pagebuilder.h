@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/docstore.h"
+#include "document/numbers.h"
 
 // Stores and pages for the view tests, built from lists of segments.
 namespace redadar::test {
@@ -41,6 +42,18 @@ inline docstore documentOf(const Segments& segments)
         store.doclen[k++] = static_cast<std::int16_t>(s.size());
     }
     return store;
+}
+
+// An index of "contents", then pages first to last, each holding "text" and its number.
+inline Segments numberedPages(int first, int last)
+{
+    Segments s = {u"index", u"contents", u"/index"};
+    for (int n = first; n <= last; ++n) {
+        s.push_back(u"page" + numtext(n));
+        s.push_back(u"text" + numtext(n));
+        s.push_back(u"/page" + numtext(n));
+    }
+    return s;
 }
 
 // A font tag with its size field at characters 28 and 29.

@@ -13,6 +13,7 @@ namespace redadar::view {
 namespace {
 
 using test::documentOf;
+using test::numberedPages;
 using test::Segments;
 
 std::vector<int> listedLengths(const LengthTable& lengths)
@@ -120,13 +121,7 @@ TEST(SelectRun, WalksAllTenThousandSlotsAndNoFurther)
 
 Segments fivePages()
 {
-    Segments s = {u"index", u"contents", u"/index"};
-    for (int n = 1; n <= 5; ++n) {
-        s.push_back(u"page" + numtext(n));
-        s.push_back(u"text" + numtext(n));
-        s.push_back(u"/page" + numtext(n));
-    }
-    return s;
+    return numberedPages(1, 5);
 }
 
 TEST(GoIndex, SelectsTheIndexAsPageZero)

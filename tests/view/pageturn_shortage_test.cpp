@@ -24,13 +24,7 @@ using test::Segments;
 // Page numbers of two digits: the closing markers no longer fit in a string's own room.
 Segments pagesFrom10To12()
 {
-    Segments s = {u"index", u"contents", u"/index"};
-    for (int n = 10; n <= 12; ++n) {
-        s.push_back(u"page" + numtext(n));
-        s.push_back(u"text" + numtext(n));
-        s.push_back(u"/page" + numtext(n));
-    }
-    return s;
+    return test::numberedPages(10, 12);
 }
 
 TEST(GoPage, ATurnThatRunsShortOfMemoryLeavesThePageOnShowAsItWas)
