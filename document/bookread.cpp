@@ -128,14 +128,6 @@ private:
     std::vector<std::uint64_t> brackets_;
 };
 
-std::size_t totalLength(const std::vector<SegmentSpan>& spans)
-{
-    std::size_t total = 0;
-    for (const SegmentSpan& s : spans)
-        total += static_cast<std::size_t>(s.length);
-    return total;
-}
-
 // Whether the segments follow one another with nothing between them but brackets, as in
 // any usual book: then they are the first units of the text without brackets, in order.
 bool packedSegments(const std::vector<SegmentSpan>& spans,

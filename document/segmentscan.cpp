@@ -125,6 +125,14 @@ LengthTable lengthsOf(const std::vector<SegmentSpan>& spans)
     return lengths;
 }
 
+std::size_t totalLength(const std::vector<SegmentSpan>& spans)
+{
+    std::size_t total = 0;
+    for (const SegmentSpan& s : spans)
+        total += static_cast<std::size_t>(s.length);
+    return total;
+}
+
 std::vector<bool> tagsOf(const std::vector<SegmentSpan>& spans)
 {
     std::vector<bool> tags;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Redadar Doravi developers
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,6 +66,9 @@ bool spansInOrder(const std::vector<SegmentSpan>& spans);
 
 // The length table of a scanned list.
 LengthTable lengthsOf(const std::vector<SegmentSpan>& spans);
+
+// The characters the listed segments hold together.
+std::size_t totalLength(const std::vector<SegmentSpan>& spans);
 
 // Per listed segment, whether it was a tag's inside (true) or a text run.
 std::vector<bool> tagsOf(const std::vector<SegmentSpan>& spans);

@@ -21,8 +21,5 @@ inline bool withinTextBound(std::u16string_view joined)
     redadar::SegmentScanner scanner;
     if (scanner.feed(joined) || scanner.finish())
         return true;
-    std::size_t total = 0;
-    for (const redadar::SegmentSpan& s : scanner.spans())
-        total += static_cast<std::size_t>(s.length);
-    return total <= joined.size() + kSpareCharacters;
+    return redadar::totalLength(scanner.spans()) <= joined.size() + kSpareCharacters;
 }

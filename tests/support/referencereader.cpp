@@ -113,11 +113,8 @@ std::optional<Refusal> scanSegments(std::u16string T, ScanResult& out, const Sca
     } else {
         // A ">" inside a text run repeats earlier characters: build the text afresh, in
         // one allocation, since it can be many times the joined text.
-        std::size_t total = 0;
-        for (const SegmentSpan& s : spans)
-            total += static_cast<std::size_t>(s.length);
         out.doctext.clear();
-        out.doctext.reserve(total);
+        out.doctext.reserve(totalLength(spans));
         for (const SegmentSpan& s : spans)
             out.doctext.append(T, static_cast<std::size_t>(s.from),
                                static_cast<std::size_t>(s.length));
