@@ -186,7 +186,8 @@ std::u16string gatherBracketless(const std::vector<SegmentSpan>& spans,
 {
     const std::size_t total = totalLength(spans);
     if (packedSegments(spans, brackets))
-        return exactText(total, [&](char16_t* out) { moveInto(out, text, total); });
+        return exactText(
+            total, [&](char16_t* out) { moveInto(out, text, total); }, movableCapacity(total));
     return exactText(total, [&](char16_t* out) { rebuildSegments(spans, brackets, text, out); });
 }
 

@@ -7,9 +7,12 @@
 
 namespace redadar {
 
-std::u16string exactText(std::size_t n, const std::function<void(char16_t*)>& fill)
+std::u16string exactText(std::size_t n, const std::function<void(char16_t*)>& fill,
+                         std::size_t capacity)
 {
     std::u16string text;
+    if (capacity > n)
+        text.reserve(capacity);
 #if defined(__cpp_lib_string_resize_and_overwrite)
     text.resize_and_overwrite(n, [&fill](char16_t* data, std::size_t size) {
         fill(data);

@@ -54,6 +54,10 @@ private:
     std::string path_;
 };
 
+// Capacity a text keeps past its end: none for a small one, less than a huge page for a
+// large one, whose string is sized so that the decoded text's huge pages move into it whole.
+constexpr std::size_t kSpareUnits = (std::size_t(2) << 20) / sizeof(char16_t);
+
 void writeFile(const std::string& path, const std::string& bytes)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
@@ -224,14 +228,14 @@ TEST(BookRead, EveryThreadCountReadsTheBookTheInMemoryScanReads)
             SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
             expectSameBook(store, expected.store);
             EXPECT_EQ(tags, expected.tags);
-            EXPECT_EQ(store.doctext.capacity(), store.doctext.size());
+            EXPECT_LT(store.doctext.capacity() - store.doctext.size(), kSpareUnits);
         }
     }
 }
 
 // A text larger than malloc ever serves from its heap comes in pages of its own, filled by
 // moving the region's pages into them: the same text whether one thread decoded the region
-// or four placed their chunks in it, and no spare capacity either way.
+// or four placed their chunks in it, and less than a huge page of spare capacity either way.
 TEST(BookRead, ALargeBookReadsAlikeOnOneThreadAndOnFour)
 {
     TempDir dir;
@@ -243,8 +247,8 @@ TEST(BookRead, ALargeBookReadsAlikeOnOneThreadAndOnFour)
     ASSERT_GT(one.doctext.size() * sizeof(char16_t), std::size_t(32) << 20);
     EXPECT_TRUE(one.doctext == four.doctext);
     EXPECT_EQ(one.doclen, four.doclen);
-    EXPECT_EQ(one.doctext.capacity(), one.doctext.size());
-    EXPECT_EQ(four.doctext.capacity(), four.doctext.size());
+    EXPECT_LT(one.doctext.capacity() - one.doctext.size(), kSpareUnits);
+    EXPECT_LT(four.doctext.capacity() - four.doctext.size(), kSpareUnits);
 }
 
 // The store holds only characters the code page holds, which the layout counts by their
