@@ -16,6 +16,7 @@
 // chunks before it are decoded and their characters so counted: a thread the system
 // holds back a moment then holds up only the chunk it is decoding, while the others go on
 // into the buffers left; one with nothing else to do decodes that chunk a second time,
+// into a buffer kept for second decodes (every other may hold a later chunk by then),
 // and the first of the two to finish gives the chunk its fields. Decoding runs at most
 // ahead_ chunks beyond the caller, so that what the caller leaves unread costs little.
 //
@@ -210,7 +211,8 @@ ChunkPipeline::ChunkPipeline(int fd, std::int64_t size, char16_t* text, int thre
     own_ = std::make_unique<ChunkDecoder>(fd, size, chunkBytes_, text);
     if (!alone_) {
         bufferCount_ = kBuffersEach * threads_;
-        buffers_ = std::make_unique<ChunkBuffer[]>(static_cast<std::size_t>(bufferCount_));
+        buffers_ = std::make_unique<ChunkBuffer[]>(
+            static_cast<std::size_t>(bufferCount_ + kRescueBuffers * threads_));
         bufferOf_ = std::make_unique<int[]>(static_cast<std::size_t>(count_));
         given_ = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(count_));
         doubled_ = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(count_));
@@ -256,10 +258,12 @@ std::optional<std::int64_t> ChunkPipeline::claim()
     }
 }
 
-// A buffer no chunk holds, now the caller's; -1 where all are held.
-int ChunkPipeline::acquireBuffer()
+// A buffer no chunk holds, now the caller's; -1 where all are held. Only a second decode
+// may take the buffers kept for it.
+int ChunkPipeline::acquireBuffer(bool rescuing)
 {
-    for (int b = 0; b < bufferCount_; ++b) {
+    const int last = bufferCount_ + (rescuing ? kRescueBuffers * threads_ : 0);
+    for (int b = 0; b < last; ++b) {
         bool expected = false;
         if (!buffers_[b].held.load(std::memory_order_relaxed)
             && buffers_[b].held.compare_exchange_strong(expected, true,
@@ -432,7 +436,7 @@ bool ChunkPipeline::work(ChunkDecoder& decoder)
     }
     if (faultAhead() || placeNext())
         return true;
-    const int b = acquireBuffer();
+    const int b = acquireBuffer(false);
     if (b < 0)
         return false;
     const auto k = claim();
@@ -440,6 +444,8 @@ bool ChunkPipeline::work(ChunkDecoder& decoder)
         releaseBuffer(b);
         return false;
     }
+    if (const DecodeHook hook = decodeHook_.load(std::memory_order_relaxed))
+        hook(*k, false);
     decode(decoder, *k, b);
     return true;
 }
@@ -457,9 +463,11 @@ bool ChunkPipeline::rescue(ChunkDecoder& decoder)
         if (chunks_[i].done.load(std::memory_order_acquire)
             || doubled_[i].exchange(true, std::memory_order_relaxed))
             continue;
-        const int b = acquireBuffer();
+        const int b = acquireBuffer(true);
         if (b < 0)
             return false;
+        if (const DecodeHook hook = decodeHook_.load(std::memory_order_relaxed))
+            hook(k, true);
         decode(decoder, k, b);
         return true;
     }

@@ -60,6 +60,12 @@ public:
 
     std::int64_t count() const { return count_; }
 
+    // For tests: called on a decoder's thread as it begins chunk k among several decoders,
+    // second for a second decode of it. Holding a first decode here is how a test holds a
+    // decoder back, as the system may.
+    using DecodeHook = void (*)(std::int64_t k, bool second);
+    static void setDecodeHook(DecodeHook hook) { decodeHook_.store(hook); }
+
     // Chunk k, decoded, after the caller is done with every chunk before it: the calling
     // thread decodes and places chunks while it waits. Its angles are the caller's to
     // take; the rest is read only.
@@ -71,7 +77,7 @@ public:
 
 private:
     std::optional<std::int64_t> claim();
-    int acquireBuffer();
+    int acquireBuffer(bool rescuing);
     void releaseBuffer(int b);
     void decode(ChunkDecoder& decoder, std::int64_t k, int buffer);
     std::size_t blockOf(std::size_t unit) const;
@@ -99,9 +105,11 @@ private:
     std::unique_ptr<Chunk[]> chunks_;
     // Among several decoders: buffers enough that a decoder held back a moment leaves
     // the others room to go on (four each: more gained nothing measurable here and
-    // raised the open's peak memory), and the buffer holding each chunk (-1: none).
+    // raised the open's peak memory), one more each that only a second decode takes,
+    // and the buffer holding each chunk (-1: none).
     static constexpr int kBuffersEach = 4;
-    int bufferCount_ = 0;
+    static constexpr int kRescueBuffers = 1;
+    int bufferCount_ = 0;  // those a first decode takes; the rescue buffers follow them
     std::unique_ptr<ChunkBuffer[]> buffers_;
     std::unique_ptr<int[]> bufferOf_;
     // Of each chunk: whether a decoder has given it its fields, and whether a second one
@@ -124,6 +132,8 @@ private:
 
     std::mutex placing_;          // guards knownUnits_ and the places (Chunk::at) it gives
     std::size_t knownUnits_ = 0;  // units before chunk known_
+
+    static inline std::atomic<DecodeHook> decodeHook_{nullptr};
 
     std::unique_ptr<ChunkDecoder> own_;
     std::optional<WorkerPool::Helpers> helpers_;

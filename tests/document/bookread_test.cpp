@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "document/bookread.h"
+#include "document/chunkpipeline.h"
 #include "document/fileformat.h"
 #include "document/sjis.h"
 #include "document/workers.h"
@@ -525,6 +526,43 @@ TEST(BookRead, AScanThatFailsHalfwayEndsCleanlyOnOneThreadAndOnEight)
             ASSERT_FALSE(loadBook(path, again, {}, nullptr, threads));
             expectSameBook(again, expected.store);
         }
+    }
+}
+
+// A decoder the system holds back holds up every chunk after its own, whose buffers fill
+// while they wait to be placed: another thread must then decode its chunk a second time,
+// or the open waits for it. Chunk 2's first decoder here waits until the second decode
+// has begun (20 s at most, so that the test ends either way).
+std::atomic<int> secondDecodes{0};
+
+void holdChunkTwoBack(std::int64_t k, bool second)
+{
+    if (k != 2)
+        return;
+    if (second) {
+        secondDecodes.fetch_add(1);
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (secondDecodes.load() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST(BookRead, AChunkWhoseDecoderIsHeldBackIsDecodedAgainByAnother)
+{
+    const WrittenBook book(6'000'000, 13);
+    const Reference expected = readByReference(book.bytes);
+    ASSERT_FALSE(expected.refusal);
+    for (int threads : {2, 8}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        secondDecodes = 0;
+        ChunkPipeline::setDecodeHook(holdChunkTwoBack);
+        docstore store;
+        const auto refusal = loadBook(book.path, store, {}, nullptr, threads);
+        ChunkPipeline::setDecodeHook(nullptr);
+        ASSERT_FALSE(refusal) << *refusal;
+        EXPECT_EQ(secondDecodes.load(), 1);
+        expectSameBook(store, expected.store);
     }
 }
 
