@@ -319,7 +319,12 @@ TEST(BookRead, ASmallBookBeforeAGigabyteOfOtherBytesHoldsOnlyItsText)
     ASSERT_FALSE(refusal) << *refusal;
     EXPECT_EQ(segmentCount(store.doclen), 13);
     EXPECT_EQ(store.doctext.capacity(), store.doctext.size());
+#if !defined(__SANITIZE_THREAD__)
+    // Not under ThreadSanitizer, whose shadow of the chunks decoded ahead of the scan is
+    // several times their size: there the peak ranged from 17 to 97 MB under load, against
+    // 3 to 16 MB in a plain build.
     EXPECT_LT(peakKilobytes() - before, 64 * 1024);
+#endif
     // The bar still reaches its end.
     ASSERT_FALSE(positions.empty());
     EXPECT_EQ(positions.back(), std::int64_t(1000) << 20);
