@@ -311,7 +311,7 @@ TEST(BookRead, ASmallBookBeforeAGigabyteOfOtherBytesHoldsOnlyItsText)
         std::string(kHeadLines) + "<font>\r\n本文\r\n</font>\r\n</index>\r\n<>\r\n";
     writeFile(path, book);
     ASSERT_EQ(truncate(path.c_str(), off_t(1000) << 20), 0);
-    const long before = peakKilobytes();
+    [[maybe_unused]] const long before = peakKilobytes();
     std::vector<std::int64_t> positions;
     docstore store;
     const auto refusal =
