@@ -19,9 +19,9 @@ namespace redadar {
 // while it is read is refused. threads is how many threads decode (0: as many as the
 // file's size repays, up to the machine's cores, at most 8); the text is the same
 // whatever it is. Progress counts bytes of the file and is reported on the calling
-// thread only. Where tags is given it receives, for
-// each segment, whether the file had it as a tag or as a text run. chunkBytes, for tests
-// and fuzzers, cuts the file into smaller chunks than the reader's own (0).
+// thread only. Where tags is given it receives, for each segment, whether the file had it
+// as a tag or as a text run. chunkBytes, for tests and fuzzers, cuts the file into smaller
+// chunks than the reader's own (0).
 std::optional<Refusal> loadBook(const std::string& path, docstore& store,
                                 const ScanProgress& progress = {},
                                 std::vector<bool>* tags = nullptr, int threads = 0,

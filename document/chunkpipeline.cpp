@@ -211,8 +211,7 @@ ChunkPipeline::ChunkPipeline(int fd, std::int64_t size, char16_t* text, int thre
     own_ = std::make_unique<ChunkDecoder>(fd, size, chunkBytes_, text);
     if (!alone_) {
         bufferCount_ = kBuffersEach * threads_;
-        buffers_ = std::make_unique<ChunkBuffer[]>(
-            static_cast<std::size_t>(bufferCount_ + kRescueBuffers * threads_));
+        buffers_ = std::make_unique<ChunkBuffer[]>(static_cast<std::size_t>(buffersFor(true)));
         bufferOf_ = std::make_unique<int[]>(static_cast<std::size_t>(count_));
         given_ = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(count_));
         doubled_ = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(count_));
@@ -258,11 +257,16 @@ std::optional<std::int64_t> ChunkPipeline::claim()
     }
 }
 
-// A buffer no chunk holds, now the caller's; -1 where all are held. Only a second decode
-// may take the buffers kept for it.
+// The buffers a first decode may take, or a second one, which may take the kept ones too.
+int ChunkPipeline::buffersFor(bool rescuing) const
+{
+    return bufferCount_ + (rescuing ? kRescueBuffers * threads_ : 0);
+}
+
+// A buffer no chunk holds, now the caller's; -1 where all are held.
 int ChunkPipeline::acquireBuffer(bool rescuing)
 {
-    const int last = bufferCount_ + (rescuing ? kRescueBuffers * threads_ : 0);
+    const int last = buffersFor(rescuing);
     for (int b = 0; b < last; ++b) {
         bool expected = false;
         if (!buffers_[b].held.load(std::memory_order_relaxed)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "textregion.h"
 #include "workers.h"
 
 namespace redadar {
@@ -77,6 +78,7 @@ public:
 
 private:
     std::optional<std::int64_t> claim();
+    int buffersFor(bool rescuing) const;
     int acquireBuffer(bool rescuing);
     void releaseBuffer(int b);
     void decode(ChunkDecoder& decoder, std::int64_t k, int buffer);
@@ -117,7 +119,7 @@ private:
     std::unique_ptr<std::atomic<bool>[]> given_;
     std::unique_ptr<std::atomic<bool>[]> doubled_;
     // The text in blocks of a huge page, each untouched, being faulted in, or writable.
-    static constexpr std::uintptr_t kBlockBytes = std::uintptr_t(2) << 20;
+    static constexpr std::uintptr_t kBlockBytes = kHugePageBytes;
     static constexpr std::uint8_t kUntouched = 0, kFaulting = 1, kWritable = 2;
     std::unique_ptr<std::atomic<std::uint8_t>[]> blocks_;
     std::atomic<std::size_t> nextFault_{0};  // the next block to fault in ahead of the copies

@@ -13,12 +13,11 @@ namespace redadar {
 
 namespace {
 
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
 void adviseHugePages(void* data, std::size_t bytes)
 {
-    const auto from = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+    const auto from =
+        (reinterpret_cast<std::uintptr_t>(data) + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePageBytes - 1);
     if (to > from)
         ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
@@ -30,7 +29,8 @@ bool moved(void* from, std::size_t bytes, void* to)
 
 std::size_t wholeHugePages(std::size_t bytes)
 {
-    return bytes < kHugePage ? bytes : (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    return bytes < kHugePageBytes ? bytes
+                                  : (bytes + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes;
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ std::size_t movableCapacity(std::size_t units)
     // for one unit more than its capacity, for the terminating null.
     constexpr std::size_t kMallocShort = 32;
     const std::size_t bytes = (units + 1) * sizeof(char16_t) + kMallocShort;
-    if (bytes < kHugePage)
+    if (bytes < kHugePageBytes)
         return units;
     return (wholeHugePages(bytes) - kMallocShort) / sizeof(char16_t) - 1;
 }
@@ -84,8 +84,8 @@ void moveInto(char16_t* dst, char16_t* src, std::size_t units)
             while (left >= page) {
                 const auto at = reinterpret_cast<std::uintptr_t>(s);
                 const std::size_t whole = left / page * page;
-                std::size_t bytes = std::min(whole, kHugePage - at % kHugePage);
-                if (at % kHugePage == 0 && bytes < whole && moved(s, whole, d))
+                std::size_t bytes = std::min(whole, kHugePageBytes - at % kHugePageBytes);
+                if (at % kHugePageBytes == 0 && bytes < whole && moved(s, whole, d))
                     bytes = whole;
                 else if (!moved(s, bytes, d))
                     break;

@@ -24,6 +24,9 @@ private:
     char16_t* data_ = nullptr;
 };
 
+// The size of a huge page, in which a region faults in and moves.
+inline constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
+
 // Where in its page a region's text is best begun: where malloc puts a large block
 // within its pages, so that the text's pages can become a string's as they are.
 inline constexpr std::size_t kTextOffset = 16 / sizeof(char16_t);
